@@ -1,0 +1,27 @@
+#pragma once
+// What the engine needs from the platform around it: input, drawing and the
+// frame's delta. The headless backend and the SDL2 desktop backend implement it.
+#include <string>
+
+namespace rd {
+
+class Engine;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool headless() const = 0;
+  // Fills engine.input for the coming frame.
+  virtual void pollInput(Engine& engine) = 0;
+  virtual void draw(Engine& engine) = 0;
+  // Seconds of game time the coming frame advances.
+  virtual float frameDelta(Engine& engine) = 0;
+  virtual bool quitRequested() const = 0;
+  // Window size in pixels (headless: a nominal 800 x 480).
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Writes the last drawn frame as a PNG; false if this backend cannot.
+  virtual bool screenshot(const std::string& path, std::string* error) { return false; }
+};
+
+}  // namespace rd

@@ -1,0 +1,107 @@
+#pragma once
+// Widget components: rectangles, canvases, texts, images, buttons, sliders.
+// Layout units are those of a canvas whose reference size is 800 x 480, with
+// the origin at its centre; the front end scales it to the window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/component_registry.h"
+#include "platform/math.h"
+#include "platform/texture.h"
+
+namespace rd {
+
+class Entity;
+
+// A widget's rectangle: anchors (0..1 of the parent), position of its pivot
+// relative to the anchor point, and size.
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+
+  // Rectangle in the canvas (x, y of the lower-left corner, w, h), from the parents' rectangles.
+  glm::vec4 canvasRect(Vec2 canvasSize) const;
+  // The rectangle's size when resolved against the parent's.
+  Vec2 size(Vec2 canvasSize) const { glm::vec4 r = canvasRect(canvasSize); return {r.z, r.w}; }
+};
+
+// Root of a widget tree. Screen canvases cover the window; others are placed
+// in the world at their entity, scaled by worldScale units per layout unit.
+class Canvas : public Component {
+ public:
+  bool screenSpace = true;
+  int sortingOrder = 0;
+  float worldScale = 0.01f;
+  static constexpr float referenceWidth = 800;
+  static constexpr float referenceHeight = 480;
+};
+
+class Text : public Component {
+ public:
+  std::string text;
+  int fontSize = 14;
+  Color color{1, 1, 1, 1};
+  std::string alignment = "center";  // left, center, right
+  bool outline = true;
+};
+
+class Image : public Component {
+ public:
+  std::shared_ptr<Texture> texture;  // none: a plain rectangle of color
+  Color color{1, 1, 1, 1};
+  bool raycastTarget = true;
+  // Nine-slice border in texture pixels (0: stretched as a whole).
+  int border = 0;
+  float borderScale = 2;
+};
+
+// A call of a component operation by name, set in content:
+//   { "target": "path", "component": "mainmenu", "op": "startgame", "arg": 3 }
+struct UiBinding {
+  Entity* target = nullptr;
+  std::string component;
+  std::string op;
+  OpArg arg;
+  // Runs the call; a float from the widget (slider value) replaces an empty arg.
+  void invoke(const OpArg& widgetValue = {}) const;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<UiBinding> onClick;
+  // What a pointer click on the button does: its bindings, then the entity's click hooks.
+  void click();
+  void removeAllListeners() { onClick.clear(); }
+};
+
+class Slider : public Component {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  std::vector<UiBinding> onValueChanged;
+
+  float value() const { return value_; }
+  // Clamps, rounds for whole numbers and, when it changes, calls onValueChanged.
+  void setValue(float v);
+  void setValueWithoutNotify(float v);
+  void serializeValue(float v) { value_ = v; }
+  float value_ = 0;
+};
+
+template <>
+struct FieldCodec<UiBinding> {
+  static constexpr bool isReference = true;
+  static bool decode(const nlohmann::json& j, UiBinding& v, LoadContext& ctx, std::string& err);
+  static nlohmann::json encode(const UiBinding& v);
+  static void remap(UiBinding& v, const RemapTable& t) { v.target = detail::remapEntity(v.target, t); }
+};
+
+}  // namespace rd

@@ -1,0 +1,186 @@
+#pragma once
+// The engine: owns every entity, runs the frame in its fixed order, loads
+// scenes and templates, and holds the clock, the random source, the stored
+// settings, the content and the input state.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/backend.h"
+#include "platform/entity.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/storage.h"
+#include "platform/system.h"
+
+namespace rd {
+
+struct Time {
+  double time = 0;              // game seconds at the start of this frame
+  float deltaTime = 1.0f / 60;  // seconds this frame advances
+  uint64_t frameCount = 0;
+};
+
+struct EngineConfig {
+  std::string contentRoot;  // empty: Assets::defaultContentRoot()
+  std::string dataDir;      // empty: SDL's pref path
+  uint64_t seed = 1;
+  float fixedDelta = 1.0f / 60;  // used when there is no backend or it is headless
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this run; game code reaches services through it.
+  static Engine& current();
+  static bool exists();
+
+  Time time;
+  Random random;
+  Storage storage;
+  Assets assets;
+  Input input;
+  int targetFrameRate = 60;
+  int vSyncCount = 1;
+
+  void setBackend(Backend* backend) { backend_ = backend; }
+  Backend* backend() const { return backend_; }
+  template <class S>
+  S* addSystem(std::unique_ptr<S> s) {
+    S* raw = s.get();
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  template <class S>
+  S* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // --- entities
+  Entity* createEntity(std::string name, Entity* parent = nullptr);
+  // Places a copy of template `name` ("UI/fadeout" becomes "fadeout(Clone)").
+  // Null, with a log line, if the template is missing or malformed.
+  Entity* instantiate(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
+                      Entity* parent = nullptr);
+  Entity* instantiate(const std::string& templateName) { return instantiateLocal(templateName, nullptr); }
+  // Copies an entity with its whole hierarchy; references inside it follow the copy.
+  Entity* instantiate(const Entity& original, Vec3 position, Quat rotation, Entity* parent = nullptr);
+  Entity* instantiateLocal(const std::string& templateName, Entity* parent);
+  // Removal happens at the end of the frame (or after delay seconds).
+  void destroy(Entity* e, float delay = 0);
+  void destroy(Component* c) { if (c) c->entity().removeComponent(c); }
+
+  // Active entities only.
+  Entity* findWithTag(const std::string& tag) const;
+  std::vector<Entity*> findAllWithTag(const std::string& tag) const;
+  // A name, or a path whose first part names an active root entity ("Canvas/background/hpbar").
+  Entity* find(const std::string& nameOrPath) const;
+  std::vector<Entity*> rootEntities() const;
+  const std::vector<std::unique_ptr<Entity>>& allEntities() const { return entities_; }
+  Entity* byId(uint64_t id) const;
+
+  // --- scenes
+  // Takes effect at the end of the frame.
+  void loadScene(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  bool sceneChangePending() const { return !pendingScene_.empty(); }
+  // Loads now, outside the frame (start-up and tests).
+  bool loadSceneNow(const std::string& name);
+
+  // --- frames
+  void step();
+  void runFrames(int n);
+  void runSeconds(double seconds);
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const;
+
+  // --- scheduling (used by Component)
+  void addTimer(Component* owner, std::string name, float delay, float interval, std::function<void()> fn);
+  void cancelTimers(Component* owner, const std::string* name);
+  bool hasTimer(const Component* owner, const std::string& name) const;
+  void addRoutine(Component* owner, Routine r);
+  void stopRoutines(Component* owner);
+
+  // Builds entities from a document; used for scenes and templates.
+  Entity* buildDocument(const nlohmann::json& doc, const std::string& source, Entity* parent,
+                        std::vector<std::string>& errors, const std::string* nameOverride = nullptr);
+  // Checks every template and scene; returns the problems found.
+  std::vector<std::string> validateContent();
+
+  // Engine-internal lifecycle plumbing.
+  void activationChanged(Entity& e, bool nowActive);
+  void componentAttached(Component& c);
+  void markComponentRemoved(Component* c);
+  // While a scene document resolves its references: its root entities.
+  const std::vector<Entity*>* sceneRootsForRefs() const { return sceneRootsForRefs_; }
+
+ private:
+  struct Timer {
+    Component* owner;
+    std::string name;
+    double due;
+    float interval;  // < 0: once
+    std::function<void()> fn;
+    uint64_t seq;
+    bool dead = false;
+  };
+  struct RoutineSlot {
+    Component* owner;
+    Routine::Handle handle;
+    double wake;
+    bool nextFrame;
+    uint64_t frameStarted;
+    bool dead = false;
+  };
+  struct DelayedRemoval {
+    uint64_t entity;
+    double due;
+  };
+
+  void processStarts();
+  void runUpdate(bool late);
+  void runTimersAndRoutines();
+  void runRemovals();
+  void changeScene();
+  void removeNow(Entity* e);
+  void collectSubtree(Entity* e, std::vector<Entity*>& out) const;
+  void resumeRoutine(RoutineSlot& slot);
+  Entity* finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what);
+
+  static Engine* current_;
+  Backend* backend_ = nullptr;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<Entity>> entities_;
+  std::unordered_map<uint64_t, Entity*> byId_;
+  uint64_t nextId_ = 1;
+  std::vector<Component*> pendingStarts_;
+  std::vector<Entity*> pendingRemovals_;
+  std::vector<Component*> pendingComponentRemovals_;
+  std::vector<DelayedRemoval> delayedRemovals_;
+  std::vector<Timer> timers_;
+  std::vector<RoutineSlot> routines_;
+  uint64_t timerSeq_ = 0;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool quit_ = false;
+  float fixedDelta_;
+  const std::vector<Entity*>* sceneRootsForRefs_ = nullptr;
+
+  friend class Entity;
+};
+
+// Shorthand for game code.
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace rd

@@ -1,0 +1,23 @@
+#pragma once
+// Engine services that take part in the frame (physics, rendering, visibility).
+namespace rd {
+
+class Entity;
+class Component;
+
+class System {
+ public:
+  virtual ~System() = default;
+  // Physics steps and their contact callbacks, before update.
+  virtual void physicsStep(float dt) {}
+  // After lateUpdate: became-visible / became-invisible notifications.
+  virtual void visibility() {}
+  // An entity is about to be freed (its components are still there).
+  virtual void entityRemoved(Entity& e) {}
+  // An entity's active-in-hierarchy state changed.
+  virtual void entityActivation(Entity& e, bool active) {}
+  // A component is about to be freed.
+  virtual void componentRemoved(Component& c) {}
+};
+
+}  // namespace rd
