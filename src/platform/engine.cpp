@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
       fixedDelta_(config.fixedDelta) {
   current_ = this;
   time.deltaTime = fixedDelta_;
+  services = std::make_unique<LocalGameServices>(storage.dataPath());
 }
 
 Engine::~Engine() {
@@ -505,6 +506,7 @@ void Engine::step() {
   if (backend_) backend_->pollInput(*this);
   float dt = backend_ ? backend_->frameDelta(*this) : fixedDelta_;
   time.deltaTime = dt;
+  if (services) services->pump();
   for (auto& s : systems_) s->physicsStep(dt);
   processStarts();
   runUpdate(false);

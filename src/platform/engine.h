@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/backend.h"
 #include "platform/entity.h"
+#include "platform/game_services.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/routine.h"
@@ -49,6 +50,7 @@ class Engine {
   Storage storage;
   Assets assets;
   Input input;
+  std::unique_ptr<GameServices> services;
   int targetFrameRate = 60;
   int vSyncCount = 1;
 

@@ -1,0 +1,146 @@
+#include "inventory/inventory.h"
+
+#include "items/itemstats.h"
+#include "platform/components/character_movement.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/engine.h"
+#include "state/data.h"
+#include "state/refresh.h"
+
+namespace {
+
+itemstats* statsOf(const rd::EntityRef& slot) {
+  rd::Entity* e = slot.get();
+  return e ? e->get<itemstats>() : nullptr;
+}
+
+void showButton(rd::Entity* controls, const char* path, bool on) {
+  if (!controls) return;
+  if (rd::Entity* b = controls->find(path)) b->setActive(on);
+}
+
+}  // namespace
+
+void inventory::applyitem() {
+  int str = 0, end = 0, agi = 0, lck = 0;
+  for (auto& slot : inv)
+    if (itemstats* s = statsOf(slot)) {
+      str += s->itemstrength;
+      end += s->itemendurance;
+      agi += s->itemagility;
+      lck += s->itemluck;
+    }
+  data::totalstrength = data::strength + str;
+  data::totalendurance = end;
+  data::totalagility = data::agility + agi;
+  data::totalluck = data::luck + lck;
+  data::totalhp = data::hp + data::totalendurance + 5 * data::endurance;
+  int mana = data::mp;
+  if (itemstats* h = statsOf(inv[1])) mana += h->bonusMana;
+  if (itemstats* w = statsOf(inv[2])) mana += w->bonusMana;
+  data::totalmp = mana;
+
+  if (rd::Engine::exists()) {
+    rd::Engine& eng = rd::Engine::current();
+    if (rd::Entity* hero = eng.findWithTag("Player"))
+      if (auto* move = hero->getInChildren<rd::CharacterMovement>(true))
+        move->walkSpeed = static_cast<float>(data::totalagility) / 70.0f + 5.0f;
+  }
+  general_functions::updateSTATS();
+
+  if (rd::Engine::exists()) {
+    rd::Entity* controls = rd::Engine::current().find("MobileSingleStickControl");
+    showButton(controls, "buttons/rageattack", false);
+    showButton(controls, "buttons/divineprotect", false);
+    showButton(controls, "buttons/arrowslow", false);
+    showButton(controls, "buttons/ultimateexplosion", false);
+    if (weaponequipped) showButton(controls, "buttons/rageattack", true);
+    if (shieldequipped) showButton(controls, "buttons/divineprotect", true);
+    if (weapon_bowequipped) showButton(controls, "buttons/arrowslow", true);
+    if (weapon_wandequipped) showButton(controls, "buttons/ultimateexplosion", true);
+  }
+
+  if (data::totalagility > 350) data::totalagility = 350;
+  data::fireRate = 0.5f - static_cast<float>(data::totalagility) / 1000.0f;
+  if (data::totalluck > 100) data::totalluck = 100;
+}
+
+rd::Entity* inventory::makeDefaultItem(int slot) {
+  if (!rd::Engine::exists() || slot < 0 || slot > 3) return nullptr;
+  rd::Entity* e = rd::Engine::current().instantiate(defaultTemplates[slot], rd::Vec3(0, 100, 0));
+  // Worn defaults must outlive scene changes like the items they stand in for.
+  if (e) e->setPersistent(true);
+  return e;
+}
+
+void inventory::unequip(rd::Entity* item) {
+  if (!item) return;
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) {
+    if (inv[i].get() != item) continue;
+    changed = true;
+    inv[i].reset();
+    inv[i] = makeDefaultItem(i);
+    if (i == 2) {
+      weaponequipped = weapon_bowequipped = weapon_wandequipped = false;
+      general_functions::ChangeWeapon(false);
+    }
+    if (i == 3) {
+      shieldequipped = false;
+      general_functions::ChangeShield(false);
+    }
+  }
+  if (changed) {
+    applyitem();
+    general_functions::updateEQ();
+  }
+}
+
+int inventory::firstFreeBackpackSlot() {
+  for (int i = 0; i < 21; ++i)
+    if (!backpack[i]) return i;
+  return -1;
+}
+
+bool inventory::isInBackpackOrDepot(const rd::Entity* e) {
+  for (int j = 0; j < 21; ++j)
+    if (backpack[j].get() == e || depo[j].get() == e) return true;
+  return false;
+}
+
+void inventory::resetToDefaults() {
+  weaponequipped = weapon_bowequipped = weapon_wandequipped = shieldequipped = false;
+  loadInventory = false;
+  equipmentToWear.clear();
+  inv = {};
+  backpack = {};
+  depo = {};
+  potions = 0;
+  arrows = 0;
+}
+
+namespace general_functions {
+
+namespace {
+void showHeldSprite(const char* path, int slot, bool on) {
+  if (!rd::Engine::exists()) return;
+  rd::Entity* e = rd::Engine::current().find(path);
+  if (!e) return;
+  auto* r = e->get<rd::SpriteRenderer>();
+  if (!r) return;
+  if (!on) {
+    r->enabled = false;
+    return;
+  }
+  r->enabled = true;
+  rd::Entity* item = inventory::inv[slot].get();
+  auto* ir = item ? item->get<rd::SpriteRenderer>() : nullptr;
+  r->setMainTexture(ir ? ir->mainTexture() : nullptr);
+  r->pivot = {0.5f, 0.5f};
+}
+}  // namespace
+
+void ChangeWeapon(bool equipordrop) { showHeldSprite("player/weaponsprite", 2, equipordrop); }
+void ChangeShield(bool equipordrop) { showHeldSprite("player/shieldsprite", 3, equipordrop); }
+
+}  // namespace general_functions
