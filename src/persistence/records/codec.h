@@ -1,0 +1,62 @@
+#pragma once
+
+// Conversion between the record structs and the MS-NRBF object graph, and the
+// strict decoding of save files.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "persistence/nrbf/graph.h"
+#include "persistence/nrbf/reader.h"
+#include "persistence/nrbf/result.h"
+#include "persistence/records/records.h"
+
+namespace rd::records {
+
+using AnyRecord = std::variant<saveload, SaveLoadItems, SaveLoadItemsDepo, SaveLoadPlayerSkin>;
+
+// The class name of a root record ("saveload", "SaveLoadItems", ...).
+const char* class_name(const AnyRecord& record);
+template <class T> const char* class_name();
+
+struct EncodeOptions {
+    std::string library = kGameLibrary;  // identity string of the game's library
+};
+
+// The object graph of a record, shaped as the game's C# classes give it to
+// the BinaryFormatter: lists with the capacity and version that adding the
+// entries one by one leaves (capacity 0, 4, 8, 16, 32...; version = count).
+nrbf::Graph to_graph(const saveload& r, const EncodeOptions& o = {});
+nrbf::Graph to_graph(const SaveLoadItems& r, const EncodeOptions& o = {});
+nrbf::Graph to_graph(const SaveLoadItemsDepo& r, const EncodeOptions& o = {});
+nrbf::Graph to_graph(const SaveLoadPlayerSkin& r, const EncodeOptions& o = {});
+
+// Checks what the rest of the game relies on: level, expgate and hp at least
+// 1 (they divide or bound random ranges later), at most 21 items, exactly two
+// skin frames, grids of 1 to 64 on a side whose floats are finite.
+Result<void> validate(const saveload& r);
+Result<void> validate(const SaveLoadItems& r);
+Result<void> validate(const SaveLoadItemsDepo& r);
+Result<void> validate(const SaveLoadPlayerSkin& r);
+Result<void> validate(const AnyRecord& r);
+
+// validate + to_graph + nrbf::write.
+template <class T> Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o = {});
+Result<std::vector<std::uint8_t>> encode(const AnyRecord& record, const EncodeOptions& o = {});
+
+// Strict conversion of a graph: only the classes and member layouts of Part
+// 2.1 (any library identity, members in any order but exactly the spec's
+// names and types), every reference to an object of the expected class, then
+// validate().
+Result<AnyRecord> from_graph(const nrbf::Graph& g);
+template <class T> Result<T> from_graph(const nrbf::Graph& g);
+
+// nrbf::read (with the limits below) + from_graph.
+nrbf::Limits save_file_limits();
+Result<AnyRecord> decode(std::span<const std::uint8_t> bytes);
+template <class T> Result<T> decode(std::span<const std::uint8_t> bytes);
+
+}  // namespace rd::records

@@ -1,0 +1,124 @@
+// runedeep-save: reads, writes and checks Runedeep save files (spec Part 2.1).
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persistence/records/codec.h"
+#include "persistence/records/json.h"
+#include "persistence/records/save_files.h"
+#include "persistence/safe_file.h"
+
+namespace {
+
+const char* kUsage =
+    "usage:\n"
+    "  runedeep-save dump FILE             print the save file as one JSON object\n"
+    "  runedeep-save load FILE             as dump, but fall back to FILE.bak when FILE is damaged\n"
+    "                                      (the fallback is reported on standard error)\n"
+    "  runedeep-save write JSON-FILE OUT   write the save file that the JSON describes\n"
+    "                                      (safely: OUT.tmp, fsync, rename; the old OUT kept as OUT.bak)\n"
+    "  runedeep-save check FILE            validate; exit 1 with the reason when FILE is not a valid save\n"
+    "options:\n"
+    "  --library NAME                      (write) library identity string of the record classes\n"
+    "JSON form: {\"class\": root class name, every member under its own name}; nested records are\n"
+    "objects, lists arrays, a texture grid an array of columns x of rows y of [r, g, b, a] or null.\n";
+
+int usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+int print_json(const rd::records::AnyRecord& r) {
+    try {
+        std::cout << rd::records::to_json(r).dump() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "runedeep-save: cannot print the record: " << e.what() << "\n";
+        return 1;
+    }
+    return std::cout.good() ? 0 : 1;
+}
+
+rd::Result<rd::records::AnyRecord> read_strict(const std::string& file) {
+    auto bytes = rd::read_file(file);
+    if (!bytes) return rd::Error{bytes.error()};
+    auto r = rd::records::decode(*bytes);
+    if (!r) return rd::Error{file + ": " + r.error()};
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string library = rd::records::kGameLibrary;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--library") {
+            if (i + 1 >= argc) return usage();
+            library = argv[++i];
+        } else if (a == "-h" || a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            args.push_back(std::move(a));
+        }
+    }
+    if (args.empty()) return usage();
+    const std::string& cmd = args[0];
+
+    if ((cmd == "dump" || cmd == "check") && args.size() == 2) {
+        auto r = read_strict(args[1]);
+        if (!r) {
+            std::cerr << "runedeep-save: " << r.error() << "\n";
+            return 1;
+        }
+        if (cmd == "dump") return print_json(*r);
+        std::cout << "ok: " << args[1] << " holds a valid " << rd::records::class_name(*r) << " record\n";
+        return 0;
+    }
+    if (cmd == "load" && args.size() == 2) {
+        auto r = rd::records::load_any(args[1]);
+        if (!r) {
+            std::cerr << "runedeep-save: " << r.error() << "\n";
+            return 1;
+        }
+        if (r->from_backup)
+            std::cerr << "runedeep-save: warning: " << r->main_error << "; loaded the backup "
+                      << rd::backup_path(args[1]).string() << "\n";
+        return print_json(r->record);
+    }
+    if (cmd == "write" && args.size() == 3) {
+        std::ifstream in(args[1], std::ios::binary);
+        if (!in) {
+            std::cerr << "runedeep-save: cannot open " << args[1] << "\n";
+            return 1;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto rec = rd::records::from_json_text(ss.str());
+        if (!rec) {
+            std::cerr << "runedeep-save: " << args[1] << ": " << rec.error() << "\n";
+            return 1;
+        }
+        rd::records::EncodeOptions o;
+        o.library = library;
+        auto bytes = rd::records::encode(*rec, o);
+        if (!bytes) {
+            std::cerr << "runedeep-save: " << bytes.error() << "\n";
+            return 1;
+        }
+        rd::AtomicWriteOptions wo;
+        wo.is_good = [](std::span<const std::uint8_t> old) { return rd::records::decode(old).ok(); };
+        auto w = rd::write_file_atomic(args[2], *bytes, wo);
+        if (!w) {
+            std::cerr << "runedeep-save: " << w.error() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    return usage();
+}
