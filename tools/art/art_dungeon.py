@@ -450,22 +450,29 @@ def potion_pickup():
 """)
 
 
+STAIRS = """
+KKKKKKKKKKKKKKKK
+KmlllllllllllldK
+KlKKKKKKKKKKKKdK
+KlKllllllllllKdK
+KlKmmmmmmmmmmKdK
+KlKKKKKKKKKKKKdK
+KlKmmmmmmmmmmKdK
+KlKddddddddddKdK
+KlKKKKKKKKKKKKdK
+KlKddddddddddKdK
+KlKssssssssssKdK
+KlKKKKKKKKKKKKdK
+KlKssssssssssKdK
+KlKqqqqqqqqqqKdK
+KlKKKKKKKKKKKKdK
+KddddddddddddddK
+"""
+
+
 def stairs():
-    """Steps going down into the dark, seen from above."""
-    img = fill("K")
-    rect(img, 1, 1, 14, 14, "d")
-    rect(img, 1, 1, 14, 1, "l")
-    rect(img, 1, 1, 1, 14, "m")
-    steps = [("l", "m"), ("m", "d"), ("d", "s"), ("s", "q"), ("q", "K")]
-    y = 3
-    for i, (tread, riser) in enumerate(steps):
-        rect(img, 3, y, 12, y + 1, tread)
-        rect(img, 3, y + 2, 12, y + 2, riser)
-        y += 2 if i < 4 else 3
-    rect(img, 2, 2, 2, 13, "s")
-    rect(img, 13, 2, 13, 13, "s")
-    rect(img, 3, 13, 12, 13, "K")
-    return img
+    """Steps going down into the dark, each lower one darker."""
+    return parse(STAIRS)
 
 
 def safezone():

@@ -475,6 +475,7 @@ def build():
     art("ui/icon_close", CLOSE)
     art("ui/icon_plus", PLUS)
     add("ui/mark_equipped", _mark())
+    add("ui/labyrinth_map", labyrinth_map())
 
     base = round_button("m", "d")
     add("ui/btn_round", base)
@@ -514,6 +515,49 @@ DIAMOND = """
 ................
 ................
 """
+
+
+def labyrinth_map():
+    """What the map shows on a labyrinth floor: an old sheet with a maze
+    that fades out, and a question mark where the way should be."""
+    import random
+    rnd = random.Random(25)
+    size = 64
+    img = fill("a", size, size)
+    box(img, 0, 0, size - 1, size - 1, "n")
+    box(img, 1, 1, size - 2, size - 2, "t")
+    n = 25
+    grid = [[1 if not (r % 2 and c % 2) else 0 for c in range(n)] for r in range(n)]
+    seen, stack = {(1, 1)}, [(1, 1)]
+    while stack:
+        r, c = stack[-1]
+        steps = [(dr, dc) for dr, dc in ((2, 0), (-2, 0), (0, 2), (0, -2))
+                 if 0 < r + dr < n and 0 < c + dc < n and (r + dr, c + dc) not in seen]
+        if not steps:
+            stack.pop()
+            continue
+        dr, dc = rnd.choice(steps)
+        grid[r + dr // 2][c + dc // 2] = 0
+        seen.add((r + dr, c + dc))
+        stack.append((r + dr, c + dc))
+    for r in range(n):
+        for c in range(n):
+            # the ink fades towards the lower right
+            if grid[r][c] and rnd.random() > (r + c) / (2.4 * n):
+                rect(img, 7 + c * 2, 7 + r * 2, 8 + c * 2, 8 + r * 2, "u")
+    q = parse("""
+.KKKKK.
+KRRRRRK
+KRKKKRK
+KKK.KRK
+..KRRRK
+..KRKK.
+..KKK..
+..KRK..
+..KKK..
+""")
+    img = over(img, q, 28, 26)
+    return img
 
 
 def _slot(sel=False):

@@ -487,6 +487,8 @@ def mini(name):
         "coins": "......\n..Yy..\n.YyYy.\nYyYyYy\nyyyyyy\n......",
         "sack": "..n...\n.tut..\ntttuu.\nttuuu.\n.uuu..\n......",
         "potion": "..l...\n..t...\n.rrr..\nrWrrR.\nrrrRR.\n.RRR..",
+        "bow": "..uu..\n.u..W.\nu...W.\nu...W.\n.u..W.\n..uu..",
+        "arrows": "l.l.l.\nu.u.u.\nu.u.u.\nu.u.u.\nW.W.W.\n......",
     }
     return parse(wares[name])
 
@@ -809,7 +811,7 @@ def build():
     add("village/stall_epic", stall("z", "Y", ["orb", "gem", "orb"]))
     add("village/stall_trader", stall("y", "n", ["coins", "sack", "coins"]))
     add("village/stall_potions", stall("g", "W", ["potion", "potion", "potion"]))
-    add("village/stall_arrows", stall("h", "t", ["sword", "sack", "axe"]))
+    add("village/stall_arrows", stall("h", "t", ["bow", "arrows", "bow"]))
 
     # people, facing the camera
     add("village/npc_weaponsmith", over(over(person("n", "m", "s"), parse(BEARD)), parse(APRON)))
