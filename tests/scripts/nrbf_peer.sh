@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Interoperability of our MS-NRBF save files with the .NET runtime's own
+# BinaryFormatter (Mono), a peer that no one here wrote.
+#   (a) files written by runedeep-save are read by the peer to the same values;
+#   (b) files written by the peer are read by runedeep-save to the same values;
+#   (c) for graphs without shared string instances our bytes equal the peer's.
+# Usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR   (CTest passes both)
+set -u
+BUILD_DIR=$(cd "${1:?usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR}" && pwd)
+SOURCE_DIR=$(cd "${2:?usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR}" && pwd)
+
+die() { echo "nrbf_peer: FATAL: $*" >&2; exit 1; }
+for tool in mcs mono jq; do
+    command -v "$tool" >/dev/null 2>&1 || die "'$tool' is not installed; this test needs Mono (Debian: apt-get install mono-devel) and jq (apt-get install jq)"
+done
+SAVE="$BUILD_DIR/runedeep-save"
+[ -x "$SAVE" ] || die "$SAVE not built (cmake --build $BUILD_DIR --target runedeep-save)"
+
+OUT="$BUILD_DIR/nrbf_peer"
+WORK="$OUT/work"
+rm -rf "$WORK"
+mkdir -p "$WORK"
+mcs -nologo -out:"$OUT/peer.exe" "$SOURCE_DIR/tools/nrbf_peer/peer.cs" || die "mcs could not compile the peer"
+PEER=(mono "$OUT/peer.exe")
+PEER_LIB="peer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
+
+passed=0
+failed=0
+ok() { passed=$((passed + 1)); echo "ok   - $*"; }
+bad() { failed=$((failed + 1)); echo "FAIL - $*"; }
+
+# Same values: both JSON documents parsed and printed canonically (numbers as
+# doubles, keys sorted), so number spelling ("1" / "1.0") does not matter.
+same_json() { diff <(jq -S . "$1") <(jq -S . "$2") >"$WORK/diff.txt" 2>&1; }
+
+KINDS="stats stats-null backpack backpack3 backpack-empty depot skin shared"
+
+# (b) the peer writes, we read.
+for k in $KINDS; do
+    f="$WORK/peer-$k.kvf"
+    if ! "${PEER[@]}" write "$k" "$f"; then bad "peer writes $k"; continue; fi
+    "${PEER[@]}" dump "$f" >"$WORK/peer-$k.peer.json" || { bad "peer reads its own $k"; continue; }
+    if ! "$SAVE" dump "$f" >"$WORK/peer-$k.ours.json" 2>"$WORK/err.txt"; then
+        bad "runedeep-save reads the peer's $k: $(cat "$WORK/err.txt")"
+        continue
+    fi
+    if same_json "$WORK/peer-$k.peer.json" "$WORK/peer-$k.ours.json"; then
+        ok "runedeep-save reads the peer's $k to the peer's values"
+    else
+        bad "runedeep-save reads the peer's $k to other values: $(head -c 600 "$WORK/diff.txt")"
+    fi
+    "$SAVE" check "$f" >/dev/null 2>&1 && ok "runedeep-save check accepts the peer's $k" || bad "runedeep-save check refuses the peer's $k"
+done
+
+# More JSON cases of our own: an 8 x 8 skin frame, a grid hole (an element
+# holding no list), a name with characters beyond ASCII.
+jq '.playerSprites[1].translatedtexture |= (.[0:8] | map(.[0:8]))' "$WORK/peer-skin.ours.json" >"$WORK/extra-skin8.json"
+jq '.bplist[1].translatedtexture[4][7] = null | .bplist[2].name = "Ünïcødé ✓ 🗡"' "$WORK/peer-backpack3.ours.json" >"$WORK/extra-hole.json"
+
+# (a) we write, the peer reads.
+for j in "$WORK"/peer-*.ours.json "$WORK"/extra-*.json; do
+    name=$(basename "$j" .json)
+    f="$WORK/ours-$name.kvf"
+    if ! "$SAVE" write "$j" "$f" 2>"$WORK/err.txt"; then bad "runedeep-save writes $name: $(cat "$WORK/err.txt")"; continue; fi
+    if ! "${PEER[@]}" dump "$f" >"$WORK/ours-$name.peer.json" 2>"$WORK/err.txt"; then
+        bad "the peer's BinaryFormatter reads our $name: $(cat "$WORK/err.txt")"
+        continue
+    fi
+    if same_json "$j" "$WORK/ours-$name.peer.json"; then
+        ok "the peer's BinaryFormatter reads our $name to the values we wrote"
+    else
+        bad "the peer reads our $name to other values: $(head -c 600 "$WORK/diff.txt")"
+    fi
+done
+
+# (c) byte for byte: our writer shapes the graph as the runtime does. (The
+# 'backpack' and 'shared' samples share string instances in C#, which the
+# runtime writes as member references: same values, other bytes.)
+for k in stats stats-null backpack3 backpack-empty depot skin; do
+    f="$WORK/bytes-$k.kvf"
+    "$SAVE" write --library "$PEER_LIB" "$WORK/peer-$k.ours.json" "$f" 2>"$WORK/err.txt" || { bad "write $k: $(cat "$WORK/err.txt")"; continue; }
+    if cmp -s "$f" "$WORK/peer-$k.kvf"; then
+        ok "our $k file is byte-identical to the runtime's ($(stat -c %s "$f") bytes)"
+    else
+        bad "our $k file differs from the runtime's: $(cmp "$f" "$WORK/peer-$k.kvf")"
+    fi
+done
+
+# The peer's BinaryFormatter on the benchmark graph (21 items, 16 x 16), for
+# comparison with bench_nrbf_backpack. Informational.
+"${PEER[@]}" bench 20 >"$WORK/bench.json" 2>&1 && echo "peer BinaryFormatter, 21-item backpack: $(cat "$WORK/bench.json")"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
