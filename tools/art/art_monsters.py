@@ -3,7 +3,7 @@ hero is to their right). Each has a second frame `<name>_2` for its
 two-frame loop. Fills are drawn here; outlines are added in border colours
 so champion recolouring keeps the silhouette.
 """
-from lib import add, bob, outline, parse, shift
+from lib import add, bob, outline, parse, recolor, shift
 
 E = "enemies/"
 
@@ -531,21 +531,21 @@ hg.ffffffRff.gh.
 ....aaa.aaa.....
 """,
     "enemy_uboss_possessedspider": """
-..K..........K..
-...K..zzzz..K...
-....KzMzzzzK....
-..K.zMzzzzzZ.K..
-...KzzMMzzzZK...
-....zzzzzzzZ....
-..KKzYzYzYzZKK..
-.K..zzzzzzzZ..K.
-...KzzzzzzzZK...
-..K.zzMzzzZZ.K..
-.K..ZzzMzzZZ..K.
-....KZzzzZZK....
-...K..ZZZZ..K...
-..K..K....K..K..
 ................
+.K..K......K..K.
+..K..K....K..K..
+..K...K..K...K..
+...K..zzzz..K...
+....KzYzzYzK....
+.KK..zzzzzz..KK.
+K..KzzMzzMzzK..K
+...KzMzzzzMzK...
+..K.zzMMMMzz.K..
+.K..zzzMMzzz..K.
+.K..KzzzzzzK..K.
+..K..zzzzzz..K..
+..K...zzzz...K..
+...K........K...
 ................
 """,
 }
@@ -584,7 +584,10 @@ def squash(img):
 def build():
     for name, text in MONSTERS.items():
         key = "O" if name in ("enemy_slime", "enemy_slime_child", "enemy_viper") else "K"
-        img = outline(parse(text), key)
+        img = parse(text)
+        if name == "enemy_blackskull":   # dark, but lighter than its outline
+            img = recolor(img, {"s": "d", "d": "m", "q": "s"})
+        img = outline(img, key)
         add(E + name, img, "monster")
         if name == "enemy_weakBat":
             second = outline(parse(BAT_2), key)
