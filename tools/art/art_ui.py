@@ -463,6 +463,11 @@ def build():
     add("ui/title_logo", title())
     add("ui/menu_bg", menu_background())
     add("ui/fade", fill("K"))
+    # tinted by widgets (colour and drawing cells), so pure white rather than
+    # the palette's warm white: a tint must come out exactly
+    white = blank()
+    white.paste((255, 255, 255, 255), (0, 0, 16, 16))
+    add("ui/white", white)
     add("ui/icon_gold", coin())
     add("ui/icon_diamond", parse(DIAMOND))
     add("ui/icon_potion", parse(POTION))
