@@ -494,6 +494,40 @@ def safezone():
     return img
 
 
+def trap_block():
+    """The block the boss room's trap drops: iron with spikes."""
+    img = blank()
+    rect(img, 2, 3, 13, 13, "m")
+    rect(img, 2, 3, 13, 3, "l")
+    rect(img, 2, 3, 2, 13, "l")
+    rect(img, 2, 13, 13, 13, "d")
+    rect(img, 13, 3, 13, 13, "d")
+    for x, y in ((5, 6), (10, 6), (5, 10), (10, 10)):
+        put(img, x, y, "W")
+        put(img, x + 1, y + 1, "d")
+    for x in (4, 7, 10):
+        put(img, x, 2, "l"); put(img, x + 1, 2, "m"); put(img, x, 1, "l")
+        put(img, x, 14, "d"); put(img, x + 1, 14, "d")
+    for y in (5, 8, 11):
+        put(img, 1, y, "l"); put(img, 14, y, "d")
+    return outline(img)
+
+
+def spawn_point():
+    """Marks an arena cell where monsters come in."""
+    import math
+    img = blank()
+    px = img.load()
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+            if 5.2 <= d <= 6.4:
+                px[x, y] = COLORS["r"] + (170,)
+            elif d < 1.5:
+                px[x, y] = COLORS["R"] + (170,)
+    return img
+
+
 def build():
     brick_theme().build()
     forest_theme().build()
@@ -524,3 +558,5 @@ def build():
     add("objects/potion", potion_pickup())
     add("objects/stairs", stairs())
     add("objects/safezone", safezone())
+    add("objects/trapblock", trap_block())
+    add("objects/spawnpoint", spawn_point())

@@ -481,6 +481,8 @@ def build():
     art("ui/icon_plus", PLUS)
     add("ui/mark_equipped", _mark())
     add("ui/labyrinth_map", labyrinth_map())
+    add("ui/toggle_on", toggle(True))
+    add("ui/toggle_off", toggle(False))
 
     base = round_button("m", "d")
     add("ui/btn_round", base)
@@ -563,6 +565,20 @@ KKK.KRK
 """)
     img = over(img, q, 28, 26)
     return img
+
+
+def toggle(on):
+    """The game-services switch of the main menu, 32 x 16."""
+    img = blank(32, 16)
+    rect(img, 2, 3, 29, 12, "G" if on else "d")
+    rect(img, 2, 3, 29, 3, "Y" if on else "m")
+    rect(img, 2, 12, 29, 12, "g" if on else "s")
+    knob_x = 19 if on else 3
+    rect(img, knob_x, 1, knob_x + 9, 14, "l")
+    rect(img, knob_x, 1, knob_x + 9, 1, "W")
+    rect(img, knob_x, 14, knob_x + 9, 14, "m")
+    rect(img, knob_x + 9, 1, knob_x + 9, 14, "m")
+    return outline(img)
 
 
 def _slot(sel=False):

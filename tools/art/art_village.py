@@ -510,6 +510,46 @@ def stall(c1, c2, wares):
     return outline(img)
 
 
+def cave_entrance():
+    """The way down from the village: a rock mound with a dark mouth."""
+    img = blank(32, 32)
+    for cx, cy, r in ((16, 18, 12), (8, 20, 7), (24, 20, 7), (12, 11, 7), (21, 10, 7.5)):
+        disc(img, cx, cy, r, ramp="lmd")
+    for cx, cy, r in ((9, 9, 2.5), (24, 8, 2), (5, 18, 2)):
+        disc(img, cx, cy, r, ramp="Ggh")
+    # the mouth: an arch, darkest at the back
+    for y in range(16, 31):
+        for x in range(9, 23):
+            dx = (x + 0.5 - 16) / 7.0
+            dy = (y + 0.5 - 22) / 8.5
+            if dx * dx + dy * dy <= 1 and y <= 29:
+                put(img, x, y, "K" if y > 19 else "s")
+    rect(img, 10, 29, 21, 29, "q")
+    img = outline(img)
+    rect(img, 11, 30, 20, 30, "K")
+    return img
+
+
+TRAPDOOR = """
+KKKKKKKKKKKKKKKK
+KlmmmmlmmmmlmmdK
+KmKKKKKKKKKKKKdK
+KmKtuuKtuuKtuKdK
+KmKtuuKtuuKtuKdK
+KlKmmmmmmmmmmKdK
+KmKtuuKtuuKtuKdK
+KmKtuuKtuuKtuKdK
+KmKtuyyyyuKtuKdK
+KlKtuyKKyuKtuKdK
+KmKmmmmmmmmmmKdK
+KmKtuuKtuuKtuKdK
+KmKnnnKnnnKnnKdK
+KmKKKKKKKKKKKKdK
+KddddddddddddddK
+KKKKKKKKKKKKKKKK
+"""
+
+
 # ---------------------------------------------------------------- people
 
 BODY = """
@@ -786,6 +826,8 @@ def build():
         add(f"village/wall_{ {'l': 'left', 'm': 'mid', 'r': 'right'}.get(kind, kind) }",
             wall_piece(kind), "tile")
     art("village/chimney", CHIMNEY)
+    add("village/cave_entrance", cave_entrance())
+    art("village/trapdoor", TRAPDOOR)
     art("village/well", WELL)
     art("village/bed", BED)
     art("village/signpost", SIGN)
