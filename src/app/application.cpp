@@ -1,12 +1,101 @@
 #include "app/application.h"
 
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/desktop.h"
+#include "app/game_setup.h"
+#include "app/input_script.h"
+#include "app/play_driver.h"
+#include "app/report.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
+#include "platform/log.h"
+
+namespace {
+
+int validate(rd::Engine& engine) {
+  auto problems = engine.validateContent();
+  for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  std::printf("content: %zu templates, %zu scenes, %zu problems\n", engine.assets.allTemplateNames().size(),
+              engine.assets.allSceneNames().size(), problems.size());
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
 
 int runApplication(int argc, char** argv) {
-  rd::Engine engine;
-  rd::HeadlessBackend backend;
-  engine.setBackend(&backend);
-  engine.runFrames(1);
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto cl = parseCommandLine(args, error);
+  if (!cl) {
+    std::fprintf(stderr, "runedeep: %s\n%s", error.c_str(), commandLineHelp());
+    return 2;
+  }
+  if (cl->help) {
+    std::printf("%s", commandLineHelp());
+    return 0;
+  }
+  std::vector<InputAction> actions;
+  if (!cl->inputFile.empty()) {
+    std::ifstream in(cl->inputFile);
+    if (!in) {
+      std::fprintf(stderr, "runedeep: cannot read input file \"%s\"\n", cl->inputFile.c_str());
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = parseInputScript(ss.str(), error);
+    if (!parsed) {
+      std::fprintf(stderr, "runedeep: %s: %s\n", cl->inputFile.c_str(), error.c_str());
+      return 2;
+    }
+    actions = std::move(*parsed);
+  }
+
+  rd::EngineConfig cfg;
+  cfg.dataDir = cl->dataDir;
+  cfg.contentRoot = cl->contentDir;
+  cfg.seed = cl->seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
+  rd::Engine engine(cfg);
+  if (cl->validateContent) return validate(engine);
+
+  std::unique_ptr<rd::Backend> backend;
+  if (cl->headless) {
+    backend = std::make_unique<rd::HeadlessBackend>();
+  } else {
+    backend = createDesktopBackend(*cl, error);
+    if (!backend) {
+      std::fprintf(stderr, "runedeep: cannot open the game window: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  engine.setBackend(backend.get());
+  installGameSystems(engine);
+  if (!cl->play.empty()) installPlayDriver(engine, cl->play);
+  if (!actions.empty()) installInputScript(engine, std::move(actions));
+
+  if (!engine.loadSceneNow("mainmenu")) {
+    std::fprintf(stderr, "runedeep: the main menu scene is missing from %s\n", engine.assets.root().c_str());
+    return 1;
+  }
+
+  double limit = cl->seconds.value_or(cl->headless ? 10.0 : -1.0);
+  if (!cl->screenshot.empty()) limit = cl->screenshotAt;
+  while (!engine.quitRequested()) {
+    if (limit >= 0 && engine.time.time >= limit - 1e-9) break;
+    engine.step();
+  }
+  int rc = 0;
+  if (!cl->screenshot.empty()) {
+    if (!backend->screenshot(cl->screenshot, &error)) {
+      std::fprintf(stderr, "runedeep: cannot write the screenshot: %s\n", error.c_str());
+      rc = 1;
+    }
+  }
+  if (cl->report) std::printf("%s\n", gameReport(engine, cl->reportMap).c_str());
+  return rc;
 }

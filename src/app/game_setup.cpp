@@ -1,8 +1,8 @@
 #include "app/game_setup.h"
 
+#include "flow/scene_functions.h"
 #include "platform/engine.h"
 
 void installGameSystems(rd::Engine& engine) {
-  // Physics and other systems join here as they land.
-  (void)engine;
+  installFlowSystems(engine);
 }

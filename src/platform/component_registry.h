@@ -65,8 +65,10 @@ class ComponentDef {
  public:
   explicit ComponentDef(ComponentType& t) : t_(t) {}
 
-  template <class M>
-  ComponentDef& field(const char* name, M T::*member) {
+  // B is T or a base of T (fields declared on a shared base class).
+  template <class M, class B>
+  ComponentDef& field(const char* name, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
     FieldInfo f;
     f.name = name;
     f.set = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {

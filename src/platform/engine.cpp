@@ -495,6 +495,8 @@ void Engine::changeScene() {
   if (pendingScene_.empty()) return;
   std::string name;
   name.swap(pendingScene_);
+  for (auto& s : systems_) s->beforeSceneChange(name);
+  runRemovals();
   loadSceneNow(name);
 }
 
@@ -504,6 +506,7 @@ void Engine::step() {
   Engine* previous = current_;
   current_ = this;
   if (backend_) backend_->pollInput(*this);
+  for (auto& hook : frameStartHooks) hook(*this);
   float dt = backend_ ? backend_->frameDelta(*this) : fixedDelta_;
   time.deltaTime = dt;
   if (services) services->pump();

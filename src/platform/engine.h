@@ -55,6 +55,8 @@ class Engine {
   int vSyncCount = 1;
 
   void setBackend(Backend* backend) { backend_ = backend; }
+  // Runs at the start of every frame, after the backend's input: scripted input and drivers.
+  std::vector<std::function<void(Engine&)>> frameStartHooks;
   Backend* backend() const { return backend_; }
   template <class S>
   S* addSystem(std::unique_ptr<S> s) {

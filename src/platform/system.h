@@ -1,5 +1,7 @@
 #pragma once
 // Engine services that take part in the frame (physics, rendering, visibility).
+#include <string>
+
 namespace rd {
 
 class Entity;
@@ -18,6 +20,8 @@ class System {
   virtual void entityActivation(Entity& e, bool active) {}
   // A component is about to be freed.
   virtual void componentRemoved(Component& c) {}
+  // At the end of a frame, before the old scene is replaced by `next`.
+  virtual void beforeSceneChange(const std::string& next) {}
 };
 
 }  // namespace rd

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;
+  std::string dataDir;
+  std::string contentDir;
+  std::optional<uint64_t> seed;
+  std::string play;  // "", "new" or "continue"
+  std::optional<double> seconds;
+  std::string inputFile;
+  bool report = false;
+  bool reportMap = false;
+  std::string screenshot;
+  double screenshotAt = 5;
+  bool validateContent = false;
+  bool fullscreen = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets error to a message naming it.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* commandLineHelp();

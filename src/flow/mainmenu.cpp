@@ -1,0 +1,132 @@
+#include "flow/mainmenu.h"
+
+#include "flow/scene_functions.h"
+#include "persistence/save_operations.h"
+#include "platform/component_registry.h"
+#include "platform/components/ui.h"
+#include "platform/engine.h"
+#include "platform/entity_ref.h"
+#include "presentation/notices.h"
+#include "state/data.h"
+
+namespace {
+const char* kCredits =
+    "RUNEDEEP\n\nDesign, code and pixel art:\nthe Runedeep team\n\nBuilt with SDL2, SDL2_ttf, SDL2_image, Box2D, GLM "
+    "and nlohmann-json.\n\nThank you for playing!\n<to close this box just click it>";
+}
+
+void mainmenu::start() {
+  engine().targetFrameRate = 60;
+  engine().vSyncCount = 0;
+  int state = engine().storage.getInt("GPGState", 0);
+  if (state == 1) EnableGPG();
+  if (state == 0) DisableGPG();
+}
+
+void mainmenu::removePressHandler() {
+  // Every button of the menu stops taking presses for the menu.
+  pressHandlerRemoved_ = true;
+  std::vector<rd::Entity*> stack{&entity()};
+  while (!stack.empty()) {
+    rd::Entity* e = stack.back();
+    stack.pop_back();
+    if (auto* b = e->get<rd::Button>())
+      std::erase_if(b->onClick, [&](const rd::UiBinding& x) {
+        bool menuPress = x.component == "mainmenu" && (x.op == "startgame" || x.op == "loadgame");
+        if (menuPress) removed_.push_back({rd::EntityRef(e), x});
+        return menuPress;
+      });
+    for (rd::Entity* c : e->children()) stack.push_back(c);
+  }
+}
+
+void mainmenu::restorePressHandler() {
+  for (auto& [ref, binding] : removed_)
+    if (rd::Entity* e = ref.get())
+      if (auto* b = e->get<rd::Button>()) b->onClick.push_back(binding);
+  removed_.clear();
+  pressHandlerRemoved_ = false;
+}
+
+void mainmenu::startgame() {
+  if (pressHandlerRemoved_) return;
+  data::startNewGame = true;
+  removePressHandler();
+  invoke("startGame", 1.0f);
+  general_functions::FadeScreenOut();
+}
+
+void mainmenu::loadgame() {
+  if (pressHandlerRemoved_) return;
+  data::startLoadedGame = true;
+  removePressHandler();
+  // Statistics and backpack must both read; the depot is optional.
+  if (!general_functions::LoadData() || !general_functions::LoadBpData()) {
+    // Nothing was applied (the loads read both files before changing the game), so
+    // the menu can be used again, for a new game as well.
+    loadFailed_ = true;
+    data::startLoadedGame = false;
+    restorePressHandler();
+    general_functions::ShowMessage(
+        "Your saved game could not be loaded.\n\nStart a new game, or check the save files in the game's data "
+        "folder.\n<to close this box just click it>");
+    return;
+  }
+  general_functions::LoadDepoData();
+  invoke("startGame", 1.0f);
+  general_functions::FadeScreenOut();
+}
+
+void mainmenu::startGame() { engine().loadScene("prologue"); }
+
+void mainmenu::showCredits() {
+  rd::Entity* box = general_functions::ShowMessage(kCredits);
+  if (!box) return;
+  if (auto* text = box->getInChildren<rd::Text>(true)) text->fontSize = 12;
+}
+
+void mainmenu::EnableGPG() {
+  if (gpgOff) gpgOff->setActive(false);
+  engine().storage.setInt("GPGState", 1);
+  Authenticate();
+}
+
+void mainmenu::DisableGPG() {
+  if (gpgOff) gpgOff->setActive(true);
+  if (gpgON) gpgON->setActive(false);
+  engine().storage.setInt("GPGState", 0);
+  if (engine().services && engine().services->isSignedIn()) engine().services->signOut();
+}
+
+void mainmenu::Authenticate() {
+  auto& s = engine().services;
+  if (!s) return;
+  s->initialize();
+  s->enableDebugLog(true);
+  s->activate();
+  rd::EntityRef self(&entity());
+  s->signIn([this, self](bool ok) {
+    // The menu may be gone by the time the callback runs.
+    if (self) SignInCallback(ok);
+  });
+}
+
+void mainmenu::SignInCallback(bool success) {
+  if (success) {
+    if (gpgON) gpgON->setActive(true);
+  } else {
+    DisableGPG();
+  }
+}
+
+RD_COMPONENT(mainmenu, "mainmenu") {
+  d.field("gpgOff", &mainmenu::gpgOff)
+      .field("gpgON", &mainmenu::gpgON)
+      .op("startgame", &mainmenu::startgame)
+      .op("loadgame", &mainmenu::loadgame)
+      .op("startGame", &mainmenu::startGame)
+      .op("showCredits", &mainmenu::showCredits)
+      .op("EnableGPG", &mainmenu::EnableGPG)
+      .op("DisableGPG", &mainmenu::DisableGPG)
+      .op("Authenticate", &mainmenu::Authenticate);
+}

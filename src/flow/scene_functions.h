@@ -1,0 +1,23 @@
+#pragma once
+// Scene-changing helpers shared by every subsystem.
+#include "platform/math.h"
+
+namespace rd {
+class Engine;
+class Entity;
+}  // namespace rd
+
+namespace general_functions {
+void FadeScreenOut();
+void FadeScreenIn();
+void goBackToTown();
+// Removes loose item entities (tags "Item" and "itemEpic") that neither the
+// backpack nor the depot holds.
+void CleanUP();
+}  // namespace general_functions
+
+// Moves the hero (the entity tagged "Player"), if there is one.
+void placeHero(rd::Vec3 position);
+
+// Runs CleanUP before every scene change, whichever road leads there.
+void installFlowSystems(rd::Engine& engine);

@@ -1,0 +1,167 @@
+// The roads between scenes: new game, descent, the bed, fades, clean-up.
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+#include "flow/bedScript.h"
+#include "flow/doors.h"
+#include "flow/mainmenu.h"
+#include "flow/scene_functions.h"
+#include "inventory/inventory.h"
+#include "platform/components/physics_components.h"
+#include "platform/components/ui.h"
+#include "player/player_damage.h"
+#include "player/shooting.h"
+#include "state/data.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class Flow : public GameTest {
+ protected:
+  // Plays the road of a new game up to the village.
+  void newGameToVillage() {
+    loadScene("mainmenu");
+    ASSERT_TRUE(pressEntity(*engine, "MainMenu/buttons/newgame"));
+    runSeconds(1.1);
+    ASSERT_EQ(engine->sceneName(), "prologue");
+    runSeconds(0.6);
+    ASSERT_TRUE(pressEntity(*engine, "PrologueUI/exit"));
+    runFrames(2);
+    ASSERT_EQ(engine->sceneName(), "village");
+  }
+  rd::Entity* hero() { return engine->findWithTag("Player"); }
+};
+
+TEST_F(Flow, NewGameRoadReachesTheVillageWithTheStarterItems) {
+  newGameToVillage();
+  EXPECT_FALSE(data::startNewGame);
+  EXPECT_EQ(data::levelName, "village");
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(inventory::backpack[i]) << i;
+    EXPECT_EQ(inventory::backpack[i]->name, "item (" + std::to_string(i + 1) + ")");
+  }
+  EXPECT_EQ(inventory::inv[2], inventory::backpack[0]) << "the first starter item is worn as the weapon";
+  EXPECT_TRUE(inventory::weaponequipped);
+  ASSERT_NE(hero(), nullptr);
+  rd::Vec3 p = hero()->transform.position();
+  EXPECT_FLOAT_EQ(p.x, 1);
+  EXPECT_FLOAT_EQ(p.z, -12);
+}
+
+TEST_F(Flow, NewGameDeletesOnlyTheDepotFile) {
+  std::string saves = dataDir() + "/Saves";
+  rd::Storage::createDirectory(saves);
+  for (const char* f : {"/deposave.kvf", "/save.kvf"}) rd::Storage::writeFileAtomic(saves + f, {1, 2, 3});
+  loadScene("mainmenu");
+  pressEntity(*engine, "MainMenu/buttons/newgame");
+  runSeconds(1.2);
+  EXPECT_FALSE(rd::Storage::fileExists(saves + "/deposave.kvf"));
+  EXPECT_TRUE(rd::Storage::fileExists(saves + "/save.kvf"));
+}
+
+TEST_F(Flow, ASecondMenuPressHasNoEffect) {
+  loadScene("mainmenu");
+  pressEntity(*engine, "MainMenu/buttons/newgame");
+  pressEntity(*engine, "MainMenu/buttons/newgame");
+  pressEntity(*engine, "MainMenu/buttons/continue");
+  EXPECT_FALSE(data::startLoadedGame);
+  int fades = 0;
+  for (auto* e : engine->rootEntities()) fades += e->name == "fadeout(Clone)";
+  EXPECT_EQ(fades, 1);
+  runSeconds(1.1);
+  EXPECT_EQ(engine->sceneName(), "prologue");
+}
+
+TEST_F(Flow, StairsTwiceFromDifficultyOneGiveFive) {
+  newGameToVillage();
+  for (int i = 0; i < 2; ++i) {
+    engine->loadSceneNow("dungeon2");
+    runFrames(2);
+    rd::Entity* stairs = engine->find("stairs");
+    ASSERT_NE(stairs, nullptr);
+    shooting::hero()->ActivatevUSE();
+    stairs->get<dungeon_door>()->onTriggerStay(*hero());
+    // The zone is switched off, so staying in it does nothing more.
+    EXPECT_FALSE(stairs->get<rd::BoxCollider>()->enabled);
+    EXPECT_FLOAT_EQ(hero()->transform.position().y, 100);
+    runSeconds(1.1);
+    EXPECT_EQ(engine->sceneName(), "dungeon2");
+  }
+  EXPECT_EQ(data::dungeondifficulty, 5);
+}
+
+TEST_F(Flow, AFadeInLastsFortyFrames) {
+  loadScene("village");
+  for (auto* e : engine->rootEntities())
+    if (e->name == "fadein(Clone)") engine->destroy(e);
+  engine->step();
+  general_functions::FadeScreenIn();
+  auto count = [&] {
+    int n = 0;
+    for (auto* e : engine->rootEntities()) n += e->name == "fadein(Clone)" && !e->isRemoved();
+    return n;
+  };
+  engine->runFrames(39);
+  EXPECT_EQ(count(), 1);
+  engine->step();
+  EXPECT_EQ(count(), 0);
+}
+
+TEST_F(Flow, CleanUpKeepsCarriedItemsAndRemovesLooseOnes) {
+  loadScene("village");
+  rd::Entity* deposited = engine->instantiate("Item", rd::Vec3(0, 25, 0));
+  rd::Entity* epic = engine->instantiate("itemEpic", rd::Vec3(0, 25, 0));
+  rd::Entity* loose = engine->instantiate("Item", rd::Vec3(3, 2, 3));
+  for (auto* e : {deposited, epic, loose}) e->setPersistent(true);
+  inventory::depo[20] = deposited;
+  inventory::backpack[5] = epic;
+  rd::EntityRef looseRef(loose);
+  // Any road out of the scene runs the clean-up.
+  engine->loadScene("safehouse");
+  engine->step();
+  EXPECT_TRUE(inventory::depo[20]);
+  EXPECT_TRUE(inventory::backpack[5]);
+  EXPECT_FALSE(looseRef) << "a loose persistent item must not follow the hero";
+}
+
+TEST_F(Flow, TheBedClearsStatusFlagsAndRefillsBothBars) {
+  newGameToVillage();
+  engine->loadSceneNow("safehouse");
+  engine->step();
+  auto* dmg = hero()->get<player_damage>();
+  dmg->isburning = dmg->ispoisoned = true;
+  data::currenthp = data::totalhp;  // already full: refilled all the same
+  data::currentmp = 3;
+  rd::Entity* bed = engine->find("bed");
+  ASSERT_NE(bed, nullptr);
+  shooting::hero()->ActivatevUSE();
+  rd::Entity* body = hero()->find("body");
+  bed->get<bedScript>()->onTriggerStay(*body);
+  bed->get<bedScript>()->onTriggerStay(*body);  // the same press seen twice sleeps once
+  runSeconds(2.1);
+  EXPECT_FALSE(dmg->isburning);
+  EXPECT_FALSE(dmg->ispoisoned);
+  EXPECT_EQ(data::currenthp, data::totalhp);
+  EXPECT_EQ(data::currentmp, data::totalmp);
+  EXPECT_EQ(engine->find("fadeout(Clone)"), nullptr);
+}
+
+TEST_F(Flow, VillageArrivalDependsOnWhereTheHeroCameFrom) {
+  newGameToVillage();
+  struct Case {
+    std::optional<std::string> from;
+    rd::Vec3 at;
+  };
+  for (const Case& c : {Case{"dungeon", {3, 1, -25}}, Case{"gladiatorArena", {1, 1, -12}}, Case{std::nullopt, {1, 1, -12}}}) {
+    data::levelName = c.from;
+    data::clearedArenaWaves = 7;
+    engine->loadScene("village");
+    runFrames(2);
+    rd::Vec3 p = hero()->transform.position();
+    EXPECT_FLOAT_EQ(p.x, c.at.x);
+    EXPECT_FLOAT_EQ(p.z, c.at.z);
+    EXPECT_EQ(data::levelName, "village");
+  }
+}
+
+}  // namespace

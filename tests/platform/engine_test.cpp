@@ -1,0 +1,206 @@
+// The engine contract that game rules rely on: timing, routines, removal,
+// start order, scene changes, finding.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/entity_ref.h"
+
+namespace {
+
+struct Probe : rd::Component {
+  int fired = 0;
+  double firedAt = -1;
+  int repeats = 0;
+  int startValue = -1;
+  int value = 0;
+  std::vector<double> wakes;
+  void ping() {
+    ++fired;
+    firedAt = engine().time.time;
+  }
+  void tick() { ++repeats; }
+  void start() override { startValue = value; }
+  rd::Routine threeWaits() {
+    for (int i = 0; i < 3; ++i) {
+      co_await rd::seconds(0.1f);
+      wakes.push_back(engine().time.time);
+    }
+  }
+};
+
+}  // namespace
+
+RD_COMPONENT(Probe, "test_Probe") {
+  d.field("value", &Probe::value).op("ping", &Probe::ping).op("tick", &Probe::tick);
+}
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("rd-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "content/scenes");
+    std::filesystem::create_directories(root_ / "content/templates");
+    std::filesystem::create_directories(root_ / "data");
+    write("scenes/a.json", R"({"entities": [{"name": "keep", "components": [{"type": "test_Probe"}]},
+                                          {"name": "drop", "tag": "loose"}]})");
+    write("scenes/b.json", R"({"entities": [{"name": "fresh"}]})");
+    write("templates/probe.json", R"({"name": "probe", "tag": "probe", "components": [{"type": "test_Probe", "value": 3}],
+                                    "children": [{"name": "child", "active": false}]})");
+    rd::EngineConfig cfg;
+    cfg.contentRoot = (root_ / "content").string();
+    cfg.dataDir = (root_ / "data").string();
+    engine = std::make_unique<rd::Engine>(cfg);
+  }
+  void TearDown() override {
+    engine.reset();
+    std::filesystem::remove_all(root_);
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / "content" / rel) << text; }
+
+  std::filesystem::path root_;
+  std::unique_ptr<rd::Engine> engine;
+};
+
+TEST_F(EngineTest, TimedCallFiresOnFirstFrameAtOrAfterItsTime) {
+  rd::Entity* e = engine->createEntity("e");
+  auto* p = e->add<Probe>();
+  p->invoke("ping", 0.5f);
+  engine->runFrames(30);  // frames at 0 .. 29/60
+  EXPECT_EQ(p->fired, 0);
+  engine->step();  // the frame at 30/60 = 0.5 s
+  EXPECT_EQ(p->fired, 1);
+  EXPECT_NEAR(p->firedAt, 0.5, 1e-6);
+  engine->runFrames(60);
+  EXPECT_EQ(p->fired, 1);
+}
+
+TEST_F(EngineTest, RepeatingCallsRunUntilCancelledAndSurviveDeactivation) {
+  rd::Entity* e = engine->createEntity("e");
+  auto* p = e->add<Probe>();
+  p->invokeRepeating("tick", 0.1f, 0.1f);
+  p->invoke("ping", 5.0f);
+  engine->runSeconds(0.55);  // due at 0.1 .. 0.5
+  EXPECT_EQ(p->repeats, 5);
+  e->setActive(false);
+  engine->runSeconds(0.2);
+  EXPECT_EQ(p->repeats, 7) << "timed calls keep running while the entity is inactive";
+  p->cancelInvoke();
+  engine->runSeconds(6);
+  EXPECT_EQ(p->repeats, 7);
+  EXPECT_EQ(p->fired, 0) << "cancelling all also cancels one-off calls";
+}
+
+TEST_F(EngineTest, RoutineWaitsThreeTimesAndEndsWithItsEntity) {
+  rd::Entity* e = engine->createEntity("e");
+  auto* p = e->add<Probe>();
+  engine->step();
+  double t0 = engine->time.time;
+  p->startRoutine(p->threeWaits());
+  engine->runSeconds(1);
+  ASSERT_EQ(p->wakes.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_GE(p->wakes[i], t0 + 0.1 * (i + 1) - 1e-6);
+    EXPECT_LT(p->wakes[i], t0 + 0.1 * (i + 1) + 1.0 / 60);
+  }
+
+  p->wakes.clear();
+  p->startRoutine(p->threeWaits());
+  engine->runSeconds(0.15);
+  e->setActive(false);
+  engine->runSeconds(1);
+  EXPECT_EQ(p->wakes.size(), 1u) << "deactivation ends the routine";
+}
+
+TEST_F(EngineTest, RemovalAfterDelayAndRefsReadEmptyAfterwards) {
+  rd::Entity* e = engine->createEntity("e");
+  rd::EntityRef ref(e);
+  engine->destroy(e, 0.5f);
+  engine->runSeconds(0.45);
+  EXPECT_TRUE(ref);
+  engine->runSeconds(0.1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, StartSeesFieldsSetBySpawningCode) {
+  rd::Entity* e = engine->instantiate("probe", rd::Vec3(1, 2, 3));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->name, "probe(Clone)");
+  auto* p = e->get<Probe>();
+  EXPECT_EQ(p->value, 3) << "the template's field";
+  p->value = 42;
+  engine->step();
+  EXPECT_EQ(p->startValue, 42);
+}
+
+TEST_F(EngineTest, FindSeesActiveEntitiesButParentsReachInactiveChildren) {
+  rd::Entity* e = engine->instantiate("probe", rd::Vec3(0, 0, 0));
+  EXPECT_EQ(engine->findWithTag("probe"), e);
+  EXPECT_EQ(engine->find("probe(Clone)/child"), nullptr);
+  EXPECT_NE(e->find("child"), nullptr);
+  e->setActive(false);
+  EXPECT_EQ(engine->findWithTag("probe"), nullptr);
+}
+
+TEST_F(EngineTest, SceneChangeKeepsPersistentEntitiesOnly) {
+  ASSERT_TRUE(engine->loadSceneNow("a"));
+  rd::Entity* keep = engine->find("keep");
+  ASSERT_NE(keep, nullptr);
+  keep->setPersistent(true);
+  engine->loadScene("b");
+  engine->step();
+  EXPECT_EQ(engine->sceneName(), "b");
+  EXPECT_EQ(engine->find("keep"), keep);
+  EXPECT_EQ(engine->find("drop"), nullptr);
+  EXPECT_NE(engine->find("fresh"), nullptr);
+}
+
+TEST_F(EngineTest, CopyingAnEntityCopiesItsHierarchy) {
+  rd::Entity* e = engine->instantiate("probe", rd::Vec3(0, 0, 0));
+  e->get<Probe>()->value = 9;
+  rd::Entity* copy = engine->instantiate(*e, rd::Vec3(5, 0, 5), rd::Quat(1, 0, 0, 0));
+  EXPECT_EQ(copy->name, "probe(Clone)(Clone)");
+  EXPECT_EQ(copy->get<Probe>()->value, 9);
+  ASSERT_NE(copy->find("child"), nullptr);
+  EXPECT_NE(copy->find("child"), e->find("child"));
+  EXPECT_FLOAT_EQ(copy->transform.position().x, 5);
+}
+
+TEST_F(EngineTest, ContentErrorsNameTheFileAndField) {
+  write("templates/bad.json", R"({"name": "bad", "components": [{"type": "test_Probe", "valu": 1}, {"type": "nope"}]})");
+  rd::EngineConfig cfg;
+  cfg.contentRoot = (root_ / "content").string();
+  cfg.dataDir = (root_ / "data").string();
+  rd::Engine fresh(cfg);
+  auto problems = fresh.validateContent();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("bad.json"), std::string::npos);
+  EXPECT_NE(problems[0].find("\"valu\""), std::string::npos);
+  EXPECT_NE(problems[1].find("\"nope\""), std::string::npos);
+}
+
+TEST(RandomTest, RangesIncludeBothEndsAndScriptsComeFirst) {
+  rd::Random r(7);
+  bool lo = false, hi = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 3);
+    lo |= v == 0;
+    hi |= v == 3;
+  }
+  EXPECT_TRUE(lo && hi);
+  r.script({2, 0.25, 99});
+  EXPECT_EQ(r.range(0, 5), 2);
+  EXPECT_FLOAT_EQ(r.rangeF(0, 1), 0.25f);
+  EXPECT_EQ(r.range(0, 5), 5) << "a scripted value is clamped into the range";
+  rd::Random a(99), b(99);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+}  // namespace

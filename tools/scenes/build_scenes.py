@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""Writes the hand-laid scenes (main menu, prologue, village, safe house) as
+content/scenes/*.json. Tile layouts live here as code so they stay easy to
+change; run it after editing: python3 tools/scenes/build_scenes.py"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCENES = os.path.join(ROOT, "content", "scenes")
+TEX = os.path.join(ROOT, "content", "textures")
+
+FLAT = [90, 0, 0]
+
+
+def h(i, j, salt=0):
+    """Stable hash for tile variety."""
+    v = (i * 73856093) ^ (j * 19349663) ^ (salt * 83492791)
+    return (v ^ (v >> 13)) & 0xFFFF
+
+
+def sprite(texture, order=0, ppu=8, color=None):
+    c = {"type": "SpriteRenderer", "texture": texture, "pixelsPerUnit": ppu, "sortingOrder": order}
+    if color:
+        c["color"] = color
+    return c
+
+
+def piece(name, texture, x, z, y=1.0, order=0, ppu=8, extra=None, solid=None, tag=None):
+    e = {"name": name, "position": [x, y, z], "rotation": FLAT, "components": [sprite(texture, order, ppu)]}
+    if tag:
+        e["tag"] = tag
+    if solid:
+        e["components"].append({"type": "BoxCollider", "size": [solid[0], 1, solid[1]]})
+    if extra:
+        e["components"].extend(extra)
+    return e
+
+
+def trigger(size):
+    return {"type": "BoxCollider", "isTrigger": True, "size": [size[0], 1, size[1]]}
+
+
+def camera(follow=True, size=5):
+    comps = [{"type": "Camera", "orthographicSize": size}]
+    if follow:
+        comps.append({"type": "CameraController"})
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "components": comps}
+
+
+def ui_rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def button(name, label, pos, size, target, comp, op, font=18):
+    return {
+        "name": name,
+        "components": [ui_rect(pos, size),
+                       {"type": "Image", "texture": "ui/button", "border": 5, "borderScale": 3},
+                       {"type": "Button", "onClick": [{"target": target, "component": comp, "op": op}]}],
+        "children": [{"name": "label", "components": [ui_rect((0, 2), size), {"type": "Text", "text": label,
+                                                                                "fontSize": font}]}],
+    }
+
+
+def grass(i, j):
+    r = h(i, j) % 20
+    if r < 8:
+        return "village/grass1"
+    if r < 14:
+        return "village/grass2"
+    if r < 18:
+        return "village/grass3"
+    return "village/grass_flowers"
+
+
+def ground(x0, x1, z0, z1, path=lambda i, j: None):
+    out = []
+    for i in range(x0, x1 + 1):
+        for j in range(z0, z1 + 1):
+            tex = path(i, j) or grass(i, j)
+            out.append(piece("ground", tex, 2 * i, 2 * j, y=1.0))
+    return out
+
+
+def bounds(x0, x1, z0, z1):
+    """Invisible walls just outside a tile rectangle, so the hero stays on the map."""
+    w = 2 * (x1 - x0 + 3)
+    d = 2 * (z1 - z0 + 3)
+    cx = (x0 + x1)
+    cz = (z0 + z1)
+    out = []
+    for name, x, z, sx, sz in [("edge_s", cx, 2 * z0 - 2, w, 2), ("edge_n", cx, 2 * z1 + 2, w, 2),
+                               ("edge_w", 2 * x0 - 2, cz, 2, d), ("edge_e", 2 * x1 + 2, cz, 2, d)]:
+        out.append({"name": name, "position": [x, 2, z],
+                    "components": [{"type": "BoxCollider", "size": [sx, 1, sz]}]})
+    return out
+
+
+def house(x, z, w, door_name=None, door_scene=None, roof="roof"):
+    """A house seen from above: two roof rows over a wall row; (x, z) is the wall's left tile."""
+    out = []
+    for k in range(w):
+        kind = "left" if k == 0 else ("right" if k == w - 1 else "mid")
+        for row, dz in (("top", 6), ("mid", 4), ("bottom", 2)):
+            out.append(piece("roof", "village/%s_%s_%s" % (roof, row, kind), x + 2 * k, z + dz, y=2.5, order=2,
+                             solid=(2, 2)))
+    mid = w // 2
+    for k in range(w):
+        if k == mid and door_name:
+            tex = "village/wall_door"
+        elif k in (0, w - 1):
+            tex = "village/wall_left" if k == 0 else "village/wall_right"
+        else:
+            tex = "village/wall_window" if (k % 2) else "village/wall_mid"
+        out.append(piece("wall", tex, x + 2 * k, z, y=2.0, order=1, solid=(2, 2)))
+    if door_name:
+        out.append({"name": door_name, "position": [x + 2 * mid, 2, z - 1.2],
+                    "components": [trigger((1.6, 1.2)), {"type": "doorscript", "scenetoload": door_scene}]})
+    return out
+
+
+def write(name, entities):
+    with open(os.path.join(SCENES, name + ".json"), "w") as f:
+        json.dump({"entities": entities}, f, indent=1)
+        f.write("\n")
+
+
+# ------------------------------------------------------------------ main menu
+def main_menu():
+    ents = [camera(follow=False, size=6)]
+    ents += ground(-9, 9, -6, 6, lambda i, j: "village/dirt" if j == -1 or j == 0 else None)
+    for (i, j, t) in [(-7, 4, "village/tree_big"), (6, 4, "village/tree"), (-5, -4, "village/pine"),
+                      (7, -4, "village/tree_big"), (-8, -1, "village/bush"), (3, 3, "village/bush_berries"),
+                      (-2, 4, "village/pine"), (8, 1, "village/pine"), (-3, -5, "village/flowers")]:
+        ents.append(piece("scenery", t, 2 * i, 2 * j, y=2.0, order=1))
+    ents.append({"name": "LoadColors", "components": [{"type": "LoadColors"}]})
+    menu = {
+        "name": "MainMenu",
+        "components": [{"type": "Canvas", "screenSpace": True, "sortingOrder": 10},
+                       ui_rect((0, 0), (0, 0), (0, 0), (1, 1)),
+                       {"type": "mainmenu", "gpgOff": "MainMenu/gpg/gpgOff", "gpgON": "MainMenu/gpg/gpgON"}],
+        "children": [
+            {"name": "title", "components": [ui_rect((0, 150), (512, 128)),
+                                             {"type": "Image", "texture": "ui/title_logo", "raycastTarget": False}]},
+            {"name": "buttons", "components": [ui_rect((0, -40), (240, 220))], "children": [
+                button("newgame", "New game", (0, 60), (220, 52), "MainMenu", "mainmenu", "startgame"),
+                button("continue", "Continue", (0, 0), (220, 52), "MainMenu", "mainmenu", "loadgame"),
+                button("credits", "Credits", (0, -60), (220, 52), "MainMenu", "mainmenu", "showCredits"),
+            ]},
+            {"name": "gpg", "components": [ui_rect((300, -200), (180, 44))], "children": [
+                button("gpgOff", "Scores: off", (0, 0), (180, 44), "MainMenu", "mainmenu", "EnableGPG", 14),
+                button("gpgON", "Scores: on", (0, 0), (180, 44), "MainMenu", "mainmenu", "DisableGPG", 14),
+            ]},
+        ],
+    }
+    ents.append(menu)
+    write("mainmenu", ents)
+
+
+# ------------------------------------------------------------------ prologue
+def prologue():
+    ents = [camera()]
+    path = lambda i, j: "village/dirt" if i in (0, 1) and j >= -1 else None
+    ents += ground(-6, 7, -6, 6, path)
+    ents += bounds(-6, 7, -6, 6)
+    for (i, j, t) in [(-5, 5, "village/tree_big"), (6, 5, "village/tree"), (-5, -5, "village/pine"),
+                      (6, -5, "village/tree_big"), (-6, 0, "village/pine"), (7, 1, "village/pine"),
+                      (-3, 4, "village/bush"), (4, -4, "village/bush_berries"), (3, 3, "village/flowers")]:
+        ents.append(piece("scenery", t, 2 * i, 2 * j, y=2.0, order=1, solid=(1.4, 1.4)))
+    starters = [
+        ("item (1)", "weapon", "qelmSprites/Items/weapon/broadsword", "Rusty sword", (-2, -2), 2),
+        ("item (2)", "food", "qelmSprites/Items/food/apple", "", (0, -4), 0),
+        ("item (3)", "food", "qelmSprites/Items/food/bread", "", (2, -4), 0),
+        ("item (4)", "townscroll", "qelmSprites/Items/rope", "", (4, -2), 0),
+    ]
+    descs = {
+        "weapon": "Rusty sword\n\nStrength: +2\n\nAn old blade. Better than bare hands.",
+        "food": "It's an ordinary %s.",
+        "townscroll": "Rope\n\nClimb out of a dungeon and return to the village.",
+    }
+    for name, kind, tex, iname, (x, z), strength in starters:
+        desc = descs[kind] % tex.split("/")[-1] if kind == "food" else descs[kind]
+        ents.append({"template": "Item", "name": name, "position": [x, 2, z],
+                     "components": [{"type": "SpriteRenderer", "texture": tex},
+                                    {"type": "itemstats", "typeOfItem": kind, "itemName": iname,
+                                     "description": desc, "randomized": True, "itemstrength": strength}]})
+    ents.append({"template": "player", "name": "player", "position": [1, 3, 0]})
+    ents.append({"template": "UI/hud", "name": "Canvas"})
+    ents.append({"template": "UI/MobileSingleStickControl", "name": "MobileSingleStickControl"})
+    ents.append({"name": "prologue", "components": [{"type": "prologuescript"}]})
+    ents.append({"name": "exitdoor", "position": [1, 2, 12.5],
+                 "components": [trigger((4, 1.5)), {"type": "doorscript", "scenetoload": "village"}]})
+    ents.append({"name": "signpost", "position": [4, 2, 10], "rotation": FLAT,
+                 "components": [sprite("village/signpost", 1)]})
+    ents.append({
+        "name": "PrologueUI",
+        "components": [{"type": "Canvas", "screenSpace": True, "sortingOrder": 5},
+                       ui_rect((0, 0), (0, 0), (0, 0), (1, 1))],
+        "children": [button("exit", "To the village", (300, -200), (180, 44), "prologue", "prologuescript",
+                            "loadVillage", 14)],
+    })
+    write("prologue", ents)
+
+
+# ------------------------------------------------------------------ village
+X0, X1, Z0, Z1 = -13, 13, -16, 8
+
+
+def village_path(i, j):
+    if i in (1, 2) and -15 <= j <= 4:
+        return "village/dirt"
+    if j in (-3, -4) and -10 <= i <= 11:
+        return "village/dirt"
+    if j in (-9, -10) and -9 <= i <= 10:
+        return "village/dirt2"
+    if -1 <= i <= 4 and 1 <= j <= 4:
+        return "village/cobblestone"
+    return None
+
+
+def village():
+    ents = [camera()]
+    ents.append({"name": "village", "components": [{"type": "village"}]})
+    ents += ground(X0, X1, Z0, Z1, village_path)
+    ents += bounds(X0, X1, Z0, Z1)
+    # Pond in the north-west corner.
+    for i in range(-12, -7):
+        for j in range(5, 8):
+            edge_n, edge_s = j == 7, j == 5
+            edge_w, edge_e = i == -12, i == -8
+            side = ("n" if edge_n else "s" if edge_s else "") + ("w" if edge_w else "e" if edge_e else "")
+            tex = "village/shore_" + side if side else ("village/water1" if h(i, j) % 2 else "village/water2")
+            ents.append(piece("pond", tex, 2 * i, 2 * j, y=1.05, solid=(2, 2)))
+    # Houses: the hero's own house leads to the safe house.
+    ents += house(-18, 2, 5, "safehousedoor", "safehouse", roof="roof")
+    ents += house(8, 2, 4, None, None, roof="roofblue")
+    ents += house(-18, -14, 4, None, None, roof="roofblue")
+    # Shops and traders stand where their windows will open.
+    for name, tex, npc, x, z in [
+        ("blacksmith", "village/stall_weapons", "village/npc_weaponsmith", 12, -2),
+        ("armorshop", "village/stall_armor", "village/npc_armorer", 18, -2),
+        ("potionshop", "village/stall_potions", "village/npc_potionseller", -12, -12),
+        ("arrowshop", "village/stall_arrows", "village/npc_arrowseller", -6, -12),
+        ("epicshop", "village/stall_epic", "village/npc_epicmerchant", 18, -14),
+        ("buybacktrader", "village/stall_trader", "village/npc_trader", 12, -14),
+    ]:
+        ents.append(piece(name, tex, x, z, y=2.0, order=1, ppu=8, solid=(3.6, 2.4)))
+        ents.append(piece(name + "_keeper", npc, x, z + 2.6, y=2.2, order=2))
+    ents.append(piece("questgiver", "village/npc_questgiver", 8, -15, y=2.2, order=2, solid=(1.2, 1.2)))
+    ents.append(piece("depot", "village/depot_closed", -6, 2, y=2.0, order=1, solid=(1.6, 1.2)))
+    ents.append(piece("beggar", "village/npc_beggar", -2, -20, y=2.2, order=2, solid=(1.2, 1.2)))
+    for k, (x, z) in enumerate([(-10, -6), (6, -18), (14, 8), (-4, 8)]):
+        ents.append(piece("villager", "village/npc_villager%d" % (k % 3 + 1), x, z, y=2.2, order=2,
+                          solid=(1.2, 1.2)))
+    ents.append(piece("well", "village/well", 5, 6, y=2.0, order=1, solid=(1.8, 1.8)))
+    ents.append(piece("signpost", "village/signpost", 6, -8, y=2.0, order=1))
+    # The way down: stairs at the south end of the main path.
+    ents.append(piece("dungeonentrance", "objects/stairs", 3, -29, y=2.0, order=1,
+                      extra=[trigger((2.4, 2.4)), {"type": "doorscript", "scenetoload": "dungeon2"}]))
+    # Trees and bushes around the edges.
+    for i in range(X0, X1 + 1):
+        for j in range(Z0, Z1 + 1):
+            if village_path(i, j) or (-12 <= i <= -8 and 5 <= j <= 7):
+                continue
+            border = i in (X0, X1) or j in (Z0, Z1)
+            r = h(i, j, 7) % 100
+            if border and r < 70 and not (j == Z0 and i in (1, 2)):
+                t = "village/pine" if r < 35 else "village/tree"
+                ents.append(piece("tree", t, 2 * i, 2 * j, y=2.6, order=3, solid=(1.4, 1.4)))
+            elif not border and r < 3 and abs(i) > 3:
+                ents.append(piece("bush", "village/bush" if r < 2 else "village/flowers", 2 * i, 2 * j, y=1.5))
+    for x in range(-6, 7, 2):
+        ents.append(piece("fence", "village/fence_h", x + 18, 6, y=2.0, order=1, solid=(2, 0.6)))
+    for (x, z, t) in [(-2, 0, "village/barrel"), (0, 0, "village/crate"), (-22, -6, "village/sack"),
+                      (22, -6, "village/barrel"), (9, -8, "village/crate")]:
+        ents.append(piece("prop", t, x, z, y=2.0, order=1, solid=(1.4, 1.4)))
+    write("village", ents)
+
+
+# ------------------------------------------------------------------ safe house
+def safehouse():
+    ents = [camera(size=4)]
+    ents.append({"name": "safehouse", "components": [{"type": "safehouseScript"}]})
+    for i in range(-3, 5):
+        for j in range(-1, 5):
+            ents.append(piece("floor", "village/plank_floor", 2 * i, 2 * j, y=1.0))
+    ents += bounds(-3, 4, -1, 4)
+    ents.append(piece("bed", "village/bed", 6, 7, y=2.0, order=1,
+                      extra=[trigger((2.4, 2.4)), {"type": "bedScript"}]))
+    for (x, z, t) in [(-6, 8, "village/barrel"), (-4, 8, "village/crate"), (0, 8, "village/sack")]:
+        ents.append(piece("prop", t, x, z, y=2.0, order=1, solid=(1.4, 1.4)))
+    ents.append({"name": "exitdoor", "position": [3, 2, -2.2],
+                 "components": [trigger((2, 1.2)), {"type": "doorscript", "scenetoload": "village"}]})
+    write("safehouse", ents)
+
+
+if __name__ == "__main__":
+    os.makedirs(SCENES, exist_ok=True)
+    main_menu()
+    prologue()
+    village()
+    safehouse()
