@@ -2,15 +2,13 @@
 // Built only with -DRUNEDEEP_FUZZ=ON and clang (target fuzz_nrbf_reader);
 // tools/fuzz/run_nrbf_fuzz.sh builds and runs it with a seed corpus.
 //
-// The codec's sources are compiled into this file so that they carry the
-// fuzzer's coverage instrumentation (the build gives -fsanitize=fuzzer to
-// this target only, not to runedeep_lib); the linker then takes nothing of
-// them from the library.
+// Coverage feedback needs the codec itself instrumented: the build gives
+// -fsanitize=fuzzer to this target only, so the script configures the build
+// with -fsanitize=fuzzer-no-link,address,undefined for everything.
 
-#include "persistence/nrbf/reader.cpp"
-#include "persistence/nrbf/writer.cpp"
-#include "persistence/records/codec.cpp"
-#include "persistence/records/texture.cpp"
+#include "persistence/nrbf/reader.h"
+#include "persistence/nrbf/writer.h"
+#include "persistence/records/codec.h"
 
 #include <cstdio>
 #include <cstdlib>
