@@ -6,6 +6,10 @@
 #include "platform/texture.h"
 
 namespace rd {
+class Entity;
+}
+
+namespace rd {
 
 // Draws a rectangle of a texture at its entity, facing the camera. The texture is
 // also the "main texture" of the renderer's material (item pictures live here).
@@ -21,6 +25,9 @@ class SpriteRenderer : public Component {
   bool flipY = false;
   float pixelsPerUnit = 8;  // a 16-pixel picture covers one 2-unit cell
   int sortingOrder = 0;
+  // Never moves or changes: the front end draws such sprites from cached
+  // batches (a whole floor in a few calls) and rebuilds a batch when one changes.
+  bool isStatic = false;
 
   glm::ivec4 effectiveRect() const {
     if (!texture) return {0, 0, 0, 0};
@@ -34,6 +41,15 @@ class SpriteRenderer : public Component {
     rect = {0, 0, 0, 0};
   }
 };
+
+// How far a sprite with this world rotation is turned on the screen, clockwise,
+// in degrees. Standing sprites rest at (0, 180, 0), sprites laid flat at
+// (90, 0, 0); a turn about the vertical axis turns the picture in the screen plane.
+float screenAngleDegrees(const Quat& worldRotation);
+
+// Marks every sprite of an entity and its descendants as static (or not), so
+// combined pieces such as a floor are drawn from cached batches.
+void markStatic(Entity& root, bool isStatic = true);
 
 // The orthographic camera looking down at the x-z plane; orthographicSize is
 // half the visible height in world units (the zoom).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 
@@ -24,6 +25,15 @@ glm::vec4 RectTransform::canvasRect(Vec2 canvasSize) const {
 }
 
 void UiBinding::invoke(const OpArg& widgetValue) const {
+  Entity* target = this->target;
+  if (!find.empty() || !findTag.empty()) {
+    Engine& e = Engine::current();
+    target = !find.empty() ? e.find(find) : e.findWithTag(findTag);
+    if (!target) {
+      logError("binding target \"" + (find.empty() ? findTag : find) + "\" not found for " + component + "." + op);
+      return;
+    }
+  }
   if (!target) return;
   Component* c = target->getByTypeName(component);
   if (!c) {
@@ -59,6 +69,26 @@ void Slider::setValueWithoutNotify(float v) {
   v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
   if (wholeNumbers) v = std::round(v);
   value_ = v;
+  updateVisuals();
+}
+
+float Slider::normalizedValue() const {
+  if (maxValue == minValue) return 0;
+  return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::updateVisuals() {
+  float t = normalizedValue();
+  if (fillRect)
+    if (auto* r = fillRect->get<RectTransform>()) {
+      r->anchorMin.x = 0;
+      r->anchorMax.x = t;
+    }
+  if (handleRect)
+    if (auto* r = handleRect->get<RectTransform>()) {
+      r->anchorMin.x = t;
+      r->anchorMax.x = t;
+    }
 }
 
 bool FieldCodec<UiBinding>::decode(const nlohmann::json& j, UiBinding& v, LoadContext& ctx, std::string& err) {
@@ -69,12 +99,21 @@ bool FieldCodec<UiBinding>::decode(const nlohmann::json& j, UiBinding& v, LoadCo
   }
   v.component = j["component"].get<std::string>();
   v.op = j["op"].get<std::string>();
+  v.find = j.contains("find") && j["find"].is_string() ? j["find"].get<std::string>() : std::string();
+  v.findTag = j.contains("findTag") && j["findTag"].is_string() ? j["findTag"].get<std::string>() : std::string();
+  bool late = !v.find.empty() || !v.findTag.empty();
+  if (late && j.contains("target")) {
+    err = "a binding has either \"target\" or \"find\"/\"findTag\"";
+    return false;
+  }
   const ComponentType* t = ComponentRegistry::instance().byName(v.component);
-  if (!t) {
+  // A target found at call time may carry a component from a part of the game
+  // that a tool or test does not link; its name is checked when it is called.
+  if (!t && !late) {
     err = "unknown component \"" + v.component + "\"";
     return false;
   }
-  if (!t->operation(v.op)) {
+  if (t && !t->operation(v.op)) {
     err = v.component + " has no operation \"" + v.op + "\"";
     return false;
   }
@@ -87,10 +126,16 @@ bool FieldCodec<UiBinding>::decode(const nlohmann::json& j, UiBinding& v, LoadCo
     else if (a.is_string())
       v.arg = a.get<std::string>();
   }
+  if (late) {
+    v.target = nullptr;
+    return true;
+  }
   return detail::decodeEntityRef(j.value("target", nlohmann::json(".")), v.target, ctx, err);
 }
 
 nlohmann::json FieldCodec<UiBinding>::encode(const UiBinding& v) {
+  if (!v.find.empty()) return {{"find", v.find}, {"component", v.component}, {"op", v.op}};
+  if (!v.findTag.empty()) return {{"findTag", v.findTag}, {"component", v.component}, {"op", v.op}};
   return {{"target", detail::entityName(v.target)}, {"component", v.component}, {"op", v.op}};
 }
 
@@ -106,14 +151,20 @@ RD_COMPONENT_ID(rd::RectTransform, "RectTransform", RectTransform) {
 RD_COMPONENT_ID(rd::Canvas, "Canvas", Canvas) {
   d.field("screenSpace", &rd::Canvas::screenSpace)
       .field("sortingOrder", &rd::Canvas::sortingOrder)
-      .field("worldScale", &rd::Canvas::worldScale);
+      .field("worldScale", &rd::Canvas::worldScale)
+      .field("alpha", &rd::Canvas::alpha);
 }
 RD_COMPONENT_ID(rd::Text, "Text", Text) {
   d.field("text", &rd::Text::text)
       .field("fontSize", &rd::Text::fontSize)
       .field("color", &rd::Text::color)
       .field("alignment", &rd::Text::alignment)
-      .field("outline", &rd::Text::outline);
+      .field("outline", &rd::Text::outline)
+      .field("outlineColor", &rd::Text::outlineColor)
+      .field("verticalAlignment", &rd::Text::verticalAlignment)
+      .field("bestFit", &rd::Text::bestFit)
+      .field("minFontSize", &rd::Text::minFontSize)
+      .field("raycastTarget", &rd::Text::raycastTarget);
 }
 RD_COMPONENT_ID(rd::Image, "Image", Image) {
   d.field("texture", &rd::Image::texture)
@@ -130,5 +181,8 @@ RD_COMPONENT_ID(rd::Slider, "Slider", Slider) {
       .field("maxValue", &rd::Slider::maxValue)
       .field("wholeNumbers", &rd::Slider::wholeNumbers)
       .field("value", &rd::Slider::value_)
-      .field("onValueChanged", &rd::Slider::onValueChanged);
+      .field("onValueChanged", &rd::Slider::onValueChanged)
+      .field("interactable", &rd::Slider::interactable)
+      .field("fillRect", &rd::Slider::fillRect)
+      .field("handleRect", &rd::Slider::handleRect);
 }

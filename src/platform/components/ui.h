@@ -38,6 +38,8 @@ class Canvas : public Component {
   bool screenSpace = true;
   int sortingOrder = 0;
   float worldScale = 0.01f;
+  // Multiplies the opacity of everything drawn under this canvas (fading controls).
+  float alpha = 1;
   static constexpr float referenceWidth = 800;
   static constexpr float referenceHeight = 480;
 };
@@ -49,6 +51,13 @@ class Text : public Component {
   Color color{1, 1, 1, 1};
   std::string alignment = "center";  // left, center, right
   bool outline = true;
+  Color outlineColor{0, 0, 0, 1};
+  std::string verticalAlignment = "middle";  // top, middle, bottom
+  // Shrinks the font (down to minFontSize) until the wrapped text fits its rectangle.
+  bool bestFit = false;
+  int minFontSize = 6;
+  // Texts let pointer presses through to what lies below unless this is set.
+  bool raycastTarget = false;
 };
 
 class Image : public Component {
@@ -63,8 +72,13 @@ class Image : public Component {
 
 // A call of a component operation by name, set in content:
 //   { "target": "path", "component": "mainmenu", "op": "startgame", "arg": 3 }
+// A widget in a template can reach an entity outside it with "find" (a name or
+// path of an active entity, looked up at the moment of the call) or "findTag":
+//   { "find": "player", "component": "shooting", "op": "JoystickActivation" }
 struct UiBinding {
   Entity* target = nullptr;
+  std::string find;
+  std::string findTag;
   std::string component;
   std::string op;
   OpArg arg;
@@ -86,7 +100,18 @@ class Slider : public Component {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
+  bool interactable = true;
   std::vector<UiBinding> onValueChanged;
+  // Optional widgets the slider lays out from its value (left to right):
+  // the fill's right edge and the handle's anchors follow the value.
+  Entity* fillRect = nullptr;
+  Entity* handleRect = nullptr;
+
+  void start() override { updateVisuals(); }
+  // Where the value lies between min and max, 0..1.
+  float normalizedValue() const;
+  void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+  void updateVisuals();
 
   float value() const { return value_; }
   // Clamps, rounds for whole numbers and, when it changes, calls onValueChanged.

@@ -1,0 +1,71 @@
+#pragma once
+// What the main camera sees, and the became-visible / became-invisible
+// notifications for entities with sprites. Runs headless too, against the
+// backend's nominal view size.
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/system.h"
+
+namespace rd {
+
+class Engine;
+class Camera;
+class SpriteRenderer;
+
+// The camera's view of the x-z plane, in the window's pixels (top-left origin).
+struct WorldView {
+  Vec3 cameraPosition{0, 0, 0};
+  float orthographicSize = 5;
+  int width = 800;
+  int height = 480;
+
+  // Screen pixels per world unit.
+  float scale() const { return height / (2.0f * orthographicSize); }
+  float halfWidth() const { return width / (2.0f * scale()); }
+  float halfHeight() const { return orthographicSize; }
+  Vec2 worldToScreen(const Vec3& p) const {
+    float s = scale();
+    return {width * 0.5f + (p.x - cameraPosition.x) * s, height * 0.5f - (p.z - cameraPosition.z) * s};
+  }
+  // The point on the ground (height y) under a screen pixel.
+  Vec3 screenToWorld(Vec2 px, float y = 0) const {
+    float s = scale();
+    return {cameraPosition.x + (px.x - width * 0.5f) / s, y, cameraPosition.z - (px.y - height * 0.5f) / s};
+  }
+  // Whether a world rectangle (x, z of the lower-left corner, width, depth) overlaps the view.
+  bool overlaps(float x, float z, float w, float d) const {
+    float hw = halfWidth(), hh = halfHeight();
+    return x <= cameraPosition.x + hw && x + w >= cameraPosition.x - hw && z <= cameraPosition.z + hh &&
+           z + d >= cameraPosition.z - hh;
+  }
+};
+
+// The camera component on the active entity tagged "MainCamera", or null.
+Camera* mainCamera(const Engine& engine);
+// The view of the main camera for a viewport of width x height pixels (the
+// backend's size when 0); false without a camera.
+bool currentView(const Engine& engine, WorldView& out, int width = 0, int height = 0);
+
+// A sprite's footprint on the ground as an axis-aligned box (x, z, w, d),
+// turned pictures included; false if it draws nothing.
+bool spriteBounds(const SpriteRenderer& r, glm::vec4& out);
+
+class VisibilitySystem : public System {
+ public:
+  void visibility() override;
+  void entityRemoved(Entity& e) override;
+  bool isVisible(const Entity& e) const;
+
+ private:
+  Engine* engine_ = nullptr;
+  std::unordered_set<uint64_t> visible_;
+  std::vector<uint64_t> scratch_;
+  friend void installVisibility(Engine&);
+};
+
+void installVisibility(Engine& engine);
+
+}  // namespace rd
