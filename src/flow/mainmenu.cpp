@@ -60,19 +60,15 @@ void mainmenu::loadgame() {
   if (pressHandlerRemoved_) return;
   data::startLoadedGame = true;
   removePressHandler();
-  // Statistics and backpack must both read; the depot is optional.
-  if (!general_functions::LoadData() || !general_functions::LoadBpData()) {
-    // Nothing was applied (the loads read both files before changing the game), so
-    // the menu can be used again, for a new game as well.
+  // Statistics and backpack must both read (nothing is applied otherwise); the
+  // depot is optional.
+  if (!loadSavedGame()) {
+    // The menu can be used again, for a new game as well.
     loadFailed_ = true;
     data::startLoadedGame = false;
     restorePressHandler();
-    general_functions::ShowMessage(
-        "Your saved game could not be loaded.\n\nStart a new game, or check the save files in the game's data "
-        "folder.\n<to close this box just click it>");
     return;
   }
-  general_functions::LoadDepoData();
   invoke("startGame", 1.0f);
   general_functions::FadeScreenOut();
 }

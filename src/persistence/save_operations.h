@@ -13,3 +13,8 @@ bool LoadPlayerSkinData();
 // Places the autosave entity, which writes the statistics and backpack files.
 void autoSave();
 }  // namespace general_functions
+
+// Continue: reads the statistics and the backpack files and applies them only
+// when both could be read, so a failure leaves nothing half-loaded; then the
+// depot, whose failure is ignored. On failure the player has been told why.
+bool loadSavedGame();
