@@ -35,21 +35,36 @@ TEST(SafeSaveKill, RandomKillsWhileSavingNeverLoseTheLastGoodSave) {
     ASSERT_TRUE(save_record(file, versions[0]).ok());
     int last_good = 0;
 
+    // Time one save left alone, so that the kills spread over the whole of
+    // a save (and some saves finish) however fast this machine or build is.
+    auto run_writer = [&](int version) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (use_tool) {
+                ::execl(tool.c_str(), tool.c_str(), "write", json[version].c_str(), file.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ::_exit(save_record(file, versions[version]).ok() ? 0 : 1);
+        }
+        return pid;
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        int status = 0;
+        ::waitpid(run_writer(0), &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save left alone failed";
+    }
+    const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    const auto max_delay_us = static_cast<unsigned>(std::max<long long>(1000, save_us * 3 / 2));
+
     std::mt19937 rng(20261223);
     int killed = 0, finished = 0, iterations = 0, from_backup = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < until && iterations < 400) {
         const int next = 1 - last_good;
-        pid_t pid = ::fork();
+        pid_t pid = run_writer(next);
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (use_tool) {
-                ::execl(tool.c_str(), tool.c_str(), "write", json[next].c_str(), file.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            ::_exit(save_record(file, versions[next]).ok() ? 0 : 1);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % (use_tool ? 40000 : 15000)));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % max_delay_us));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -70,7 +85,7 @@ TEST(SafeSaveKill, RandomKillsWhileSavingNeverLoseTheLastGoodSave) {
         if (is_new) last_good = next;
         ++iterations;
     }
-    std::cout << "[kill test] " << iterations << " saves via " << (use_tool ? "runedeep-save write" : "fork")
+    std::cout << "[kill test] one save takes " << save_us / 1000.0 << " ms; " << iterations << " saves via " << (use_tool ? "runedeep-save write" : "fork")
               << ": " << killed << " killed, " << finished << " finished, " << from_backup << " loaded from backup\n";
     EXPECT_GT(killed, 0);
     RecordProperty("killed", killed);

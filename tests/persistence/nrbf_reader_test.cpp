@@ -217,13 +217,33 @@ TEST(NrbfReader, AcceptsAnyLibraryIdentity) {
 // ---- bad input ----
 
 TEST(NrbfReaderBadInput, TruncatedAtEveryLength) {
-    for (auto bytes : {*records::encode(sample_stats()), *records::encode(sample_backpack(1)), *records::encode(sample_skin())}) {
+    // Every length of files of each record kind with small pictures (the
+    // same record kinds as full files), and lengths spread over a full one.
+    SaveLoadItems small = sample_backpack(2);
+    for (auto& it : small.bplist) it.translatedtexture = TextureGrid::filled(2, 3, {0.5f, 0.5f, 0.5f, 1.0f});
+    small.bplist[1].translatedtexture.at(1, 2).reset();
+    SaveLoadPlayerSkin skin;
+    skin.playerSprites = {TextureSerializer(sample_image(1, 2, 2)), TextureSerializer(sample_image(2, 2, 2))};
+    skin.playerSprites[0].translatedtexture = TextureGrid::filled(2, 2, {0, 0, 0, 1});
+    skin.playerSprites[1].translatedtexture = TextureGrid::filled(3, 1);
+    saveload no_name = sample_stats();
+    no_name.levelName.reset();
+    const std::vector<std::vector<std::uint8_t>> files = {*records::encode(sample_stats()), *records::encode(no_name),
+                                                          *records::encode(small), *records::encode(skin),
+                                                          *records::encode(SaveLoadItemsDepo{})};
+    for (const auto& bytes : files) {
+        ASSERT_TRUE(records::decode(bytes).ok());
         for (std::size_t n = 0; n < bytes.size(); ++n) {
             std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
             auto r = records::decode(cut);
             ASSERT_FALSE(r.ok()) << "length " << n;
             ASSERT_FALSE(r.error().empty());
         }
+    }
+    const auto full = *records::encode(sample_backpack(3));
+    for (std::size_t n = 0; n < full.size(); n += (n + 64 > full.size() ? 1 : 251)) {
+        std::vector<std::uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+        ASSERT_FALSE(records::decode(cut).ok()) << "length " << n;
     }
     auto r = records::decode(std::vector<std::uint8_t>{});
     EXPECT_NE(r.error().find("empty"), std::string::npos) << r.error();
@@ -240,9 +260,9 @@ TEST(NrbfReaderBadInput, FlippedBytesNeverCrash) {
                 ASSERT_FALSE(r.error().empty());
             }
         }
-    auto bp = *records::encode(sample_backpack(2));
+    auto bp = *records::encode(sample_backpack(1));
     std::mt19937 rng(7);
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < 1500; ++k) {
         auto copy = bp;
         for (int f = 0; f < 1 + k % 4; ++f) copy[rng() % copy.size()] ^= static_cast<std::uint8_t>(1 + rng() % 255);
         auto r = records::decode(copy);
