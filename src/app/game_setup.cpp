@@ -2,9 +2,11 @@
 
 #include "flow/scene_functions.h"
 #include "platform/engine.h"
+#include "platform/physics/physics_system.h"
 #include "platform/ui_input.h"
 
 void installGameSystems(rd::Engine& engine) {
+  rd::installPhysics(engine);
   installFlowSystems(engine);
   rd::installFrontEndSystems(engine);
 }

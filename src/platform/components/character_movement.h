@@ -2,21 +2,28 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/math.h"
 
 namespace rd {
 
 // Walks its entity on the x-z plane from two input axes at walkSpeed units per
-// second. With a body and colliders the physics system moves it and it slides
-// along walls; without, it moves the transform directly.
+// second. The entity's own solid colliders are the character's shape (use a
+// circle: it slides along rows of wall pieces without catching on their
+// seams); solid colliders on its children touch but do not block.
+// Switching the component off stops the walking; the shape stays.
 class CharacterMovement : public Component {
  public:
   float walkSpeed = 5;
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  // The wanted velocity this frame (x, z); read by the physics system.
-  float wantX = 0, wantZ = 0;
-  bool physicsDriven = false;  // set by the physics system when it takes over
+  // Falls where no ground piece holds it up, whatever its rigid body says.
+  bool useGravity = false;
 
+  // The walking velocity (x, z) for the current input, walkSpeed at full deflection.
+  Vec2 wantedVelocity() const;
+
+  void awake() override;
+  // Only without a physics system: moves the transform directly.
   void update() override;
 };
 

@@ -1,11 +1,25 @@
 #include "platform/components/physics_components.h"
 
+#include <cmath>
+
 #include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/physics/physics_system.h"
 
 namespace rd {
 
+void Collider::awake() {
+  if (PhysicsSystem* ps = PhysicsSystem::of(engine())) ps->track(*this);
+}
+
+void Rigidbody::awake() {
+  if (PhysicsSystem* ps = PhysicsSystem::of(engine())) ps->track(*this);
+}
+
 void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
-  float m = mass > 0 ? mass : 1;
+  // A non-finite push would poison the body for good; drop it.
+  if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) return;
+  float m = mass > 0 && std::isfinite(mass) ? mass : 1;
   switch (mode) {
     case ForceMode::Impulse: pendingImpulse += f / m; break;
     case ForceMode::VelocityChange: pendingImpulse += f; break;
@@ -18,11 +32,13 @@ void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
 
 RD_COMPONENT_ID(rd::BoxCollider, "BoxCollider", BoxCollider) {
   d.field("isTrigger", &rd::BoxCollider::isTrigger)
+      .field("isGround", &rd::BoxCollider::isGround)
       .field("center", &rd::BoxCollider::center)
       .field("size", &rd::BoxCollider::size);
 }
 RD_COMPONENT_ID(rd::CircleCollider, "CircleCollider", CircleCollider) {
   d.field("isTrigger", &rd::CircleCollider::isTrigger)
+      .field("isGround", &rd::CircleCollider::isGround)
       .field("center", &rd::CircleCollider::center)
       .field("radius", &rd::CircleCollider::radius);
 }
