@@ -10,9 +10,16 @@ BUILD_DIR=$(cd "${1:?usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR}" && pwd)
 SOURCE_DIR=$(cd "${2:?usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR}" && pwd)
 
 die() { echo "nrbf_peer: FATAL: $*" >&2; exit 1; }
-for tool in mcs mono jq; do
-    command -v "$tool" >/dev/null 2>&1 || die "'$tool' is not installed; this test needs Mono (Debian: apt-get install mono-devel) and jq (apt-get install jq)"
+for tool in mcs mono; do
+    command -v "$tool" >/dev/null 2>&1 || die "'$tool' is not installed; this test needs Mono (Debian: apt-get install mono-devel)"
 done
+if command -v jq >/dev/null 2>&1; then
+    canon() { jq -S . "$1"; }
+elif command -v python3 >/dev/null 2>&1; then
+    canon() { python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])), sort_keys=True, indent=1))' "$1"; }
+else
+    die "needs jq or python3 to compare JSON (apt-get install jq)"
+fi
 SAVE="$BUILD_DIR/runedeep-save"
 [ -x "$SAVE" ] || die "$SAVE not built (cmake --build $BUILD_DIR --target runedeep-save)"
 
@@ -31,7 +38,7 @@ bad() { failed=$((failed + 1)); echo "FAIL - $*"; }
 
 # Same values: both JSON documents parsed and printed canonically (numbers as
 # doubles, keys sorted), so number spelling ("1" / "1.0") does not matter.
-same_json() { diff <(jq -S . "$1") <(jq -S . "$2") >"$WORK/diff.txt" 2>&1; }
+same_json() { diff <(canon "$1") <(canon "$2") >"$WORK/diff.txt" 2>&1; }
 
 KINDS="stats stats-null backpack backpack3 backpack-empty depot skin shared"
 
@@ -54,8 +61,17 @@ done
 
 # More JSON cases of our own: an 8 x 8 skin frame, a grid hole (an element
 # holding no list), a name with characters beyond ASCII.
-jq '.playerSprites[1].translatedtexture |= (.[0:8] | map(.[0:8]))' "$WORK/peer-skin.ours.json" >"$WORK/extra-skin8.json"
-jq '.bplist[1].translatedtexture[4][7] = null | .bplist[2].name = "Ünïcødé ✓ 🗡"' "$WORK/peer-backpack3.ours.json" >"$WORK/extra-hole.json"
+python3 - "$WORK" <<'EOF' || die "cannot make the extra JSON cases"
+import json, sys
+w = sys.argv[1]
+k = json.load(open(w + "/peer-skin.ours.json"))
+k["playerSprites"][1]["translatedtexture"] = [col[:8] for col in k["playerSprites"][1]["translatedtexture"][:8]]
+json.dump(k, open(w + "/extra-skin8.json", "w"))
+b = json.load(open(w + "/peer-backpack3.ours.json"))
+b["bplist"][1]["translatedtexture"][4][7] = None
+b["bplist"][2]["name"] = "Ünïcødé ✓ 🗡"
+json.dump(b, open(w + "/extra-hole.json", "w"), ensure_ascii=False)
+EOF
 
 # (a) we write, the peer reads.
 for j in "$WORK"/peer-*.ours.json "$WORK"/extra-*.json; do

@@ -91,7 +91,7 @@ public:
         if (p_ == end_) fail("the stream is empty");
         std::uint8_t first = u8();
         if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
-            fail("the stream does not start with a serialization header record (found " + describe_record(first) + ")");
+            fail_at(0, "the stream does not start with a serialization header record (found " + describe_record(first) + ")");
         const std::int32_t root_id = i32();
         i32();  // header id: -1 for a plain object graph; not used
         const std::int32_t major = i32();
