@@ -127,3 +127,25 @@ TEST_F(HudTest, RefreshesOutsideThePlayScenesAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+class NewGameHudTest : public GameTest {};
+
+TEST_F(NewGameHudTest, NewGameWearsTheStarterWeaponAndTheDisplayShowsIt) {
+  data::startNewGame = true;
+  loadScene("prologue");
+  runSeconds(1);
+  rd::Entity* canvas = engine->find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(inventory::inv[2]);
+  EXPECT_EQ(inventory::inv[2].get(), inventory::backpack[0].get());
+  EXPECT_EQ(inventory::inv[2]->get<itemstats>()->typeOfItem, "weapon");
+  auto* shown = canvas->get<displayvalues>()->ItemImageWeapon;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->texture, inventory::inv[2]->get<rd::SpriteRenderer>()->mainTexture());
+  for (int i : {0, 1, 3}) EXPECT_NE(inventory::inv[i]->name.find("(Clone)"), std::string::npos) << i;
+  EXPECT_TRUE(canvas->persistent());
+}
+
+}  // namespace
