@@ -106,14 +106,18 @@ bool FieldCodec<UiBinding>::decode(const nlohmann::json& j, UiBinding& v, LoadCo
     err = "a binding has either \"target\" or \"find\"/\"findTag\"";
     return false;
   }
+  if (late) {
+    // The target lies outside the document and may be built by code that a
+    // tool or test does not link; the call itself is checked when it is made.
+    v.target = nullptr;
+    return true;
+  }
   const ComponentType* t = ComponentRegistry::instance().byName(v.component);
-  // A target found at call time may carry a component from a part of the game
-  // that a tool or test does not link; its name is checked when it is called.
-  if (!t && !late) {
+  if (!t) {
     err = "unknown component \"" + v.component + "\"";
     return false;
   }
-  if (t && !t->operation(v.op)) {
+  if (!t->operation(v.op)) {
     err = v.component + " has no operation \"" + v.op + "\"";
     return false;
   }
@@ -125,10 +129,6 @@ bool FieldCodec<UiBinding>::decode(const nlohmann::json& j, UiBinding& v, LoadCo
       v.arg = a.get<float>();
     else if (a.is_string())
       v.arg = a.get<std::string>();
-  }
-  if (late) {
-    v.target = nullptr;
-    return true;
   }
   return detail::decodeEntityRef(j.value("target", nlohmann::json(".")), v.target, ctx, err);
 }
