@@ -110,6 +110,14 @@ TEST_F(FastFrames, TutorialTurnsItsPagesAndSaysGoodbye) {
   EXPECT_NE(boxes[0]->get<messageboxscript>()->message->text.find("GOOD LUCK!"), std::string::npos);
 }
 
+TEST_F(FastFrames, LastPageSaysGoodbyeHoweverItIsRemoved) {
+  rd::Entity* page = engine->instantiate("UI/tutorial/lastpage", rd::Vec3(0, 0, 0));
+  runSeconds(0.1);  // still opening
+  engine->destroy(page);
+  runFrames(1);
+  EXPECT_EQ(engine->findAllWithTag("messagebox").size(), 1u);
+}
+
 TEST_F(FastFrames, BookOpensOnEachReleaseOfTheBackKey) {
   rd::Entity* book = engine->createEntity("book");
   rd::Entity* content = engine->createEntity("content", book);
