@@ -3,6 +3,7 @@
 #include "flow/scene_functions.h"
 #include "inventory/inventory.h"
 #include "items/itemstats.h"
+#include "persistence/records/save_files.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
@@ -43,7 +44,8 @@ void refillVitals() {
 void prologuescript::start() {
   general_functions::FadeScreenIn();
   if (data::startNewGame) {
-    rd::Storage::deleteFile(engine().storage.dataPath() + "/Saves/deposave.kvf");
+    // Its backup goes too, or loading would fall back to the old depot.
+    rd::records::remove_save(rd::records::save_path(engine().storage.dataPath(), rd::records::SaveFile::Depot));
     invoke("grantNoobKnowledgeAndItems", 0.5f);
     data::startNewGame = false;
   }

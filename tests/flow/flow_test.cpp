@@ -51,11 +51,12 @@ TEST_F(Flow, NewGameRoadReachesTheVillageWithTheStarterItems) {
 TEST_F(Flow, NewGameDeletesOnlyTheDepotFile) {
   std::string saves = dataDir() + "/Saves";
   rd::Storage::createDirectory(saves);
-  for (const char* f : {"/deposave.kvf", "/save.kvf"}) rd::Storage::writeFileAtomic(saves + f, {1, 2, 3});
+  for (const char* f : {"/deposave.kvf", "/deposave.kvf.bak", "/save.kvf"}) rd::Storage::writeFileAtomic(saves + f, {1, 2, 3});
   loadScene("mainmenu");
   pressEntity(*engine, "MainMenu/buttons/newgame");
   runSeconds(1.2);
   EXPECT_FALSE(rd::Storage::fileExists(saves + "/deposave.kvf"));
+  EXPECT_FALSE(rd::Storage::fileExists(saves + "/deposave.kvf.bak"));
   EXPECT_TRUE(rd::Storage::fileExists(saves + "/save.kvf"));
 }
 
