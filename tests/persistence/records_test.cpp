@@ -114,7 +114,7 @@ TEST(SaveRecordTexture, RebuiltFromItsOwnGridKeepsOpaquePixelsAndClearsTranspare
 }
 
 TEST(SaveRecordTexture, ItemGridIsFullyFilledEvenWhenPixelsCannotBeRead) {
-    // The original stopped at the first failed read and left the rest of the
+    // Stopping at the first failed read would leave the rest of the
     // grid empty; every element must hold a list.
     for (const RgbaImage& img : {RgbaImage{}, sample_image(1, 8, 8), sample_image(1, 12, 16)}) {
         TextureGrid g = translatetexture(img);

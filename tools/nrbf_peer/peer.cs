@@ -1,4 +1,4 @@
-// Interoperability peer for the Runedeep save files (spec Part 2.1).
+// Interoperability peer for the Runedeep save files.
 //
 // The record classes below mirror the game's own C# classes: the same class
 // names, the same field names, types and declaration order. The runtime's own

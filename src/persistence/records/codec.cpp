@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
 
-// ---- member layouts of Part 2.1 ----
+// ---- member layouts of the save records ----
 
 enum class M : std::uint8_t { Int, Bool, Str, Obj };
 struct MemberSpec {
@@ -77,14 +77,14 @@ public:
 
     Graph g;
 
-    std::uint32_t layout(const char* name, std::span<const MemberSpec> spec, bool system,
+    std::uint32_t layout(const char* name, std::span<const MemberSpec> layout_members, bool system,
                          std::initializer_list<TypeInfo> object_types) {
         ClassLayout l;
         l.name = name;
         l.system = system;
         if (!system) l.library = lib_;
         auto obj = object_types.begin();
-        for (const auto& m : spec) {
+        for (const auto& m : layout_members) {
             l.member_names.emplace_back(m.name);
             if (m.kind == M::Obj)
                 l.member_types.push_back(*obj++);
@@ -286,7 +286,7 @@ public:
 
     struct Obj {
         const ClassObject* c;
-        const std::vector<int>* map;  // spec index -> member index
+        const std::vector<int>* map;  // layout index -> member index
         const Value& at(std::size_t spec_index) const { return c->members[static_cast<std::size_t>((*map)[spec_index])]; }
     };
 
@@ -309,21 +309,21 @@ public:
         return {c, &maps_[c->layout]};
     }
 
-    std::int32_t int32(const Obj& o, std::span<const MemberSpec> spec, std::size_t i, const Path& up) {
+    std::int32_t int32(const Obj& o, std::span<const MemberSpec> layout_members, std::size_t i, const Path& up) {
         const Value& v = o.at(i);
-        if (!v.is(Prim::Int32)) fail(Path{&up, spec[i].name}, "expected an Int32 value, found " + describe(v));
+        if (!v.is(Prim::Int32)) fail(Path{&up, layout_members[i].name}, "expected an Int32 value, found " + describe(v));
         return v.as_int32();
     }
-    bool boolean(const Obj& o, std::span<const MemberSpec> spec, std::size_t i, const Path& up) {
+    bool boolean(const Obj& o, std::span<const MemberSpec> layout_members, std::size_t i, const Path& up) {
         const Value& v = o.at(i);
-        if (!v.is(Prim::Boolean)) fail(Path{&up, spec[i].name}, "expected a Boolean value, found " + describe(v));
+        if (!v.is(Prim::Boolean)) fail(Path{&up, layout_members[i].name}, "expected a Boolean value, found " + describe(v));
         return v.as_bool();
     }
-    std::optional<std::string> string(const Obj& o, std::span<const MemberSpec> spec, std::size_t i, const Path& up) {
+    std::optional<std::string> string(const Obj& o, std::span<const MemberSpec> layout_members, std::size_t i, const Path& up) {
         const Value& v = o.at(i);
         if (v.is_null()) return std::nullopt;
         const auto* s = g_.string_at(v);
-        if (!s) fail(Path{&up, spec[i].name}, "expected a string or null, found " + describe(v));
+        if (!s) fail(Path{&up, layout_members[i].name}, "expected a string or null, found " + describe(v));
         return s->text;
     }
 
@@ -434,29 +434,29 @@ public:
 private:
     void check_layout(std::uint32_t layout, Cls want, const Path& p) {
         const ClassLayout& l = g_.layouts[layout];
-        const auto spec = cls_spec(want);
-        if (l.member_names.size() != spec.size())
+        const auto layout_members = cls_spec(want);
+        if (l.member_names.size() != layout_members.size())
             fail(p, "class " + l.name + " has " + std::to_string(l.member_names.size()) + " members, expected " +
-                        std::to_string(spec.size()));
-        std::vector<int> map(spec.size(), -1);
-        for (std::size_t i = 0; i < spec.size(); ++i) {
+                        std::to_string(layout_members.size()));
+        std::vector<int> map(layout_members.size(), -1);
+        for (std::size_t i = 0; i < layout_members.size(); ++i) {
             for (std::size_t k = 0; k < l.member_names.size(); ++k) {
-                if (l.member_names[k] != spec[i].name) continue;
-                if (map[i] != -1) fail(p, "class " + l.name + " has member " + spec[i].name + " twice");
+                if (l.member_names[k] != layout_members[i].name) continue;
+                if (map[i] != -1) fail(p, "class " + l.name + " has member " + layout_members[i].name + " twice");
                 map[i] = static_cast<int>(k);
             }
-            if (map[i] == -1) fail(p, "class " + l.name + " has no member " + spec[i].name);
+            if (map[i] == -1) fail(p, "class " + l.name + " has no member " + layout_members[i].name);
             if (l.member_types.empty()) continue;  // untyped record: values are checked one by one
             const TypeInfo& t = l.member_types[static_cast<std::size_t>(map[i])];
             bool ok = false;
-            switch (spec[i].kind) {
+            switch (layout_members[i].kind) {
                 case M::Int: ok = t.kind == BinType::Primitive && t.prim == Prim::Int32; break;
                 case M::Bool: ok = t.kind == BinType::Primitive && t.prim == Prim::Boolean; break;
                 case M::Str: ok = t.kind == BinType::String || t.kind == BinType::Object; break;
                 case M::Obj: ok = t.kind != BinType::Primitive && t.kind != BinType::String && t.kind != BinType::StringArray; break;
             }
             if (!ok)
-                fail(p, "member " + std::string(spec[i].name) + " of class " + l.name + " is declared as " +
+                fail(p, "member " + std::string(layout_members[i].name) + " of class " + l.name + " is declared as " +
                             nrbf::bin_type_name(t.kind) +
                             (t.kind == BinType::Primitive ? std::string(" ") + nrbf::prim_name(t.prim) : std::string()));
         }

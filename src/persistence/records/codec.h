@@ -47,9 +47,9 @@ Result<void> validate(const AnyRecord& r);
 template <class T> Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o = {});
 Result<std::vector<std::uint8_t>> encode(const AnyRecord& record, const EncodeOptions& o = {});
 
-// Strict conversion of a graph: only the classes and member layouts of Part
-// 2.1 (any library identity, members in any order but exactly the spec's
-// names and types), every reference to an object of the expected class, then
+// Strict conversion of a graph: only the classes and member layouts of the
+// save records (any library identity, members in any order but exactly the
+// records' names and types), every reference to an object of the expected class, then
 // validate().
 Result<AnyRecord> from_graph(const nrbf::Graph& g);
 template <class T> Result<T> from_graph(const nrbf::Graph& g);

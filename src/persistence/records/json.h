@@ -1,7 +1,7 @@
 #pragma once
 
 // The JSON form of a save record, used by `runedeep-save`:
-//   {"class": "<root class name>", <every member under its Part 2.1 name>}
+//   {"class": "<root class name>", <every member under its record member name>}
 // nested records are objects of their members, lists are arrays, a texture
 // grid is an array of the columns x, each an array of the rows y, each
 // element [r, g, b, a] or null (an element that holds no list), a string

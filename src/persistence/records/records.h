@@ -1,9 +1,9 @@
 #pragma once
 
-// The record classes of the four save files (spec Part 2.1) as plain data.
+// The record classes of the four save files as plain data.
 // Class names and member names are the wire names: they must stay exactly as
-// the spec gives them, and members stay in declaration order. The members the
-// spec marks as not serialized (`itemtexture`, `objectTexture`, engine
+// they are, and members stay in declaration order. The members that are
+// not serialized (`itemtexture`, `objectTexture`, engine
 // textures) are not part of these structs: the game keeps its textures and
 // passes their pixels to `translatetexture` as an RgbaImage.
 
@@ -26,7 +26,7 @@ using Rgba = std::array<float, 4>;  // r, g, b, a, each 0 to 1
 // The texture grid `translatedtexture`: a two-dimensional array of lists of
 // four floats, first index the pixel column x, second the pixel row y, both
 // counted from the texture's origin. An element may hold no list (only files
-// written by the original game after a failed pixel read have such holes).
+// written by older versions after a failed pixel read have such holes).
 struct TextureGrid {
     int width = 0;   // the first length (columns x)
     int height = 0;  // the second length (rows y)
@@ -46,8 +46,7 @@ struct RgbaImage {
     std::vector<float> pixels;
 
     static RgbaImage blank(int w, int h) { return {w, h, std::vector<float>(static_cast<std::size_t>(w) * h * 4, 0.0f)}; }
-    // True when pixel (x, y) exists; reading any other pixel is what the spec
-    // calls a failed read.
+    // True when pixel (x, y) exists; reading any other pixel is a failed read.
     bool readable(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height &&
                pixels.size() >= (static_cast<std::size_t>(y) * width + x + 1) * 4;
@@ -65,7 +64,7 @@ struct RgbaImage {
 
 // `translatetexture()` of `itemsaver`: a 16 x 16 grid; [x, y] holds
 // [r, g, b, a] of pixel (x, y) when its alpha is not 0, [0, 0, 0, 0] when it
-// is. Fixed fault: the original left elements empty after a failed read (a
+// is. Elements used to be left empty after a failed read (a
 // texture smaller than 16 x 16 or unreadable), which later aborted the whole
 // backpack load; here every element is filled, a pixel that cannot be read
 // counting as transparent.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The four save files of Part 2.1 on disk: where they live, safe saving with
+// The four save files on disk: where they live, safe saving with
 // a backup, strict loading with a fallback to the backup.
 //
 //   auto path = rd::records::save_path(data_dir, rd::records::SaveFile::Backpack);

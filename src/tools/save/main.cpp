@@ -1,4 +1,4 @@
-// runedeep-save: reads, writes and checks Runedeep save files (spec Part 2.1).
+// runedeep-save: reads, writes and checks Runedeep save files.
 
 #include <cstdio>
 #include <fstream>
