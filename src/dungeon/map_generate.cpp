@@ -1,0 +1,66 @@
+#include "dungeon/map_generate.h"
+
+#include <cmath>
+
+#include "platform/component_registry.h"
+#include "platform/components/ui.h"
+#include "platform/engine.h"
+#include "state/data.h"
+
+void map_generate::start() { createmap(); }
+
+namespace {
+void placeWidget(rd::Entity& e, int rows, int columns) {
+  auto* rect = e.get<rd::RectTransform>();
+  if (!rect) rect = e.add<rd::RectTransform>();
+  rect->anchoredPosition = {0, 0};
+  rect->sizeDelta = {8.0f * rows, 8.0f * columns};
+}
+rd::Image& imageOf(rd::Entity& e) {
+  auto* image = e.get<rd::Image>();
+  return image ? *image : *e.add<rd::Image>();
+}
+}  // namespace
+
+void map_generate::createmap() {
+  const auto& grid = data::currentmap;
+  const int rows = static_cast<int>(grid.size());
+  const int columns = rows ? static_cast<int>(grid[0].size()) : 0;
+  const std::string level = data::levelName.value_or("");
+
+  if (level == "dungeon") {
+    placeWidget(entity(), rows, columns);
+    if (rows == 0 || columns == 0) return;
+    auto picture = rd::Texture::create(rows, columns, "map");
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns && c < static_cast<int>(grid[r].size()); ++c) {
+        picture->setPixel(r, c, clear);
+        switch (grid[r][c]) {
+          case 0:
+          case 10: picture->setPixel(r, c, grey); break;
+          case 1: picture->setPixel(r, c, black); break;
+          case 99: picture->setPixel(r, c, red); break;
+          default: break;
+        }
+      }
+    if (rd::Entity* hero = engine().findWithTag("Player")) {
+      rd::Vec3 p = hero->transform.position();
+      if (std::fabs(p.x) > 1e6f || std::fabs(p.z) > 1e6f) p = rd::Vec3(-1e6f, 0, -1e6f);
+      int x = static_cast<int>(std::nearbyint(p.x)) / 2;
+      int y = static_cast<int>(std::nearbyint(p.z)) / 2;
+      // A hero parked off the floor has no cell on the map.
+      if (picture->inside(x, y)) picture->setPixel(x, y, green);
+    }
+    picture->pointFilter = true;
+    picture->clampEdges = true;
+    picture->apply();
+    imageOf(entity()).texture = picture;
+  } else if (level == "labirynth") {
+    placeWidget(entity(), rows, columns);
+    imageOf(entity()).texture = labirynthMap;
+  }
+}
+
+RD_COMPONENT(map_generate, "map_generate") {
+  d.field("labirynthMap", &map_generate::labirynthMap).op("createmap", &map_generate::createmap);
+}
