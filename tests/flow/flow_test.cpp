@@ -78,7 +78,9 @@ TEST_F(Flow, StairsTwiceFromDifficultyOneGiveFive) {
   for (int i = 0; i < 2; ++i) {
     engine->loadSceneNow("dungeon2");
     runFrames(2);
-    rd::Entity* stairs = engine->find("stairs");
+    rd::Entity* stairs = nullptr;
+    for (auto& e : engine->allEntities())
+      if (e->get<dungeon_door>() && e->activeInHierarchy()) stairs = e.get();
     ASSERT_NE(stairs, nullptr);
     shooting::hero()->ActivatevUSE();
     stairs->get<dungeon_door>()->onTriggerStay(*hero());

@@ -16,7 +16,7 @@ class GameSaves : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    loadScene("village");
+    loadScene("safehouse");  // a scene that does not save by itself
   }
   rd::Entity* item(const std::string& kind, const std::string& desc) {
     rd::Entity* e = engine->instantiate("Item", rd::Vec3(0, 25, 0));
