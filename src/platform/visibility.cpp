@@ -38,11 +38,16 @@ bool spriteBounds(const SpriteRenderer& r, glm::vec4& out) {
   float w = rect.z / r.pixelsPerUnit * std::fabs(scale.x);
   float h = rect.w / r.pixelsPerUnit * std::fabs(scale.y);
   Vec3 p = t.position();
-  // The pivot may lie anywhere; the farthest corner bounds every turn.
-  float px = std::fmax(r.pivot.x, 1 - r.pivot.x) * w;
-  float py = std::fmax(r.pivot.y, 1 - r.pivot.y) * h;
-  float radius = std::sqrt(px * px + py * py);
-  out = {p.x - radius, p.z - radius, 2 * radius, 2 * radius};
+  // The picture's corners about its pivot, turned as it is drawn.
+  float a = screenAngleDegrees(t.rotation()) * 3.14159265358979323846f / 180.0f;
+  float ca = std::cos(a), sa = std::sin(a);
+  float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+  for (float u : {-r.pivot.x * w, (1 - r.pivot.x) * w})
+    for (float v : {-r.pivot.y * h, (1 - r.pivot.y) * h}) {
+      float x = u * ca + v * sa, z = -u * sa + v * ca;
+      x0 = std::fmin(x0, x), x1 = std::fmax(x1, x), z0 = std::fmin(z0, z), z1 = std::fmax(z1, z);
+    }
+  out = {p.x + x0, p.z + z0, x1 - x0, z1 - z0};
   return true;
 }
 

@@ -94,9 +94,12 @@ void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
 }
 
 void SdlRenderer::drawSprite(const SpriteRenderer& r, const WorldView& view) {
-  SDL_Texture* tex = textures_.get(r.texture);
+  bool opaque = false;
+  SDL_Texture* tex = textures_.get(r.texture, &opaque);
   if (!tex) return;
   glm::ivec4 rect = r.effectiveRect();
+  // Copying without blending is several times faster in the software renderer.
+  SDL_SetTextureBlendMode(tex, opaque && r.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const Transform& t = r.transform();
   Vec3 scale = t.lossyScale();
   float s = view.scale();
@@ -137,9 +140,9 @@ void SdlRenderer::rebuildBatch(Batch& b) {
       box = {x0, z0, x1 - x0, z1 - z0};
     }
   }
-  // Whole texels, so the pieces keep their pixel grid.
-  float x0 = std::floor(box.x * ppu) / ppu, z0 = std::floor(box.y * ppu) / ppu;
-  float x1 = std::ceil((box.x + box.z) * ppu) / ppu, z1 = std::ceil((box.y + box.w) * ppu) / ppu;
+  // Whole texels, so the pieces keep their pixel grid (a hair of slack for turned corners).
+  float x0 = std::floor(box.x * ppu + 1e-3f) / ppu, z0 = std::floor(box.y * ppu + 1e-3f) / ppu;
+  float x1 = std::ceil((box.x + box.z) * ppu - 1e-3f) / ppu, z1 = std::ceil((box.y + box.w) * ppu - 1e-3f) / ppu;
   int w = std::clamp(static_cast<int>(std::lround((x1 - x0) * ppu)), 1, kMaxBatchPixels);
   int h = std::clamp(static_cast<int>(std::lround((z1 - z0) * ppu)), 1, kMaxBatchPixels);
   if (!b.tex || b.texW != w || b.texH != h) {
@@ -163,6 +166,24 @@ void SdlRenderer::rebuildBatch(Batch& b) {
   local.cameraPosition = {x0 + w / (2 * ppu), 0, z0 + h / (2 * ppu)};
   for (SpriteRenderer* r : b.members) drawSprite(*r, local);
   SDL_SetRenderTarget(renderer_, previous);
+  // A batch that its opaque pieces cover completely (a floor) is copied without blending.
+  std::vector<uint8_t> covered(static_cast<size_t>(w) * h, 0);
+  bool opaque = true;
+  for (SpriteRenderer* r : b.members) {
+    bool texOpaque = false;
+    textures_.get(r->texture, &texOpaque);
+    float angle = screenAngleDegrees(r->transform().rotation());
+    float quarter = std::fabs(std::remainder(angle, 90.0f));
+    glm::vec4 sb;
+    if (!texOpaque || r->color.a < 1 || quarter > 0.01f || !spriteBounds(*r, sb)) continue;
+    int cx0 = std::max(0, static_cast<int>(std::lround((sb.x - x0) * ppu)));
+    int cx1 = std::min(w, static_cast<int>(std::lround((sb.x + sb.z - x0) * ppu)));
+    int cz0 = std::max(0, static_cast<int>(std::lround((sb.y - z0) * ppu)));
+    int cz1 = std::min(h, static_cast<int>(std::lround((sb.y + sb.w - z0) * ppu)));
+    for (int z = cz0; z < cz1; ++z) std::fill(covered.begin() + z * w + cx0, covered.begin() + z * w + std::max(cx0, cx1), 1);
+  }
+  for (uint8_t c : covered) opaque = opaque && c;
+  b.opaque = opaque;
 }
 
 void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float dt, Engine& engine) {
@@ -371,10 +392,23 @@ void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
         case 1: {
           auto* b = static_cast<Batch*>(it.ptr);
           ++stats_.batches;
-          Vec2 tl = view.worldToScreen({b->bounds.x, 0, b->bounds.y + b->bounds.w});
-          float s = view.scale();
-          SDL_FRect d{tl.x, tl.y, b->bounds.z * s, b->bounds.w * s};
-          SDL_RenderCopyF(renderer_, b->tex, nullptr, &d);
+          // Only the texels in view: the software renderer scales the whole source otherwise.
+          float ppu = b->texW / b->bounds.z;
+          float vx0 = view.cameraPosition.x - view.halfWidth(), vx1 = view.cameraPosition.x + view.halfWidth();
+          float vz0 = view.cameraPosition.z - view.halfHeight(), vz1 = view.cameraPosition.z + view.halfHeight();
+          int tx0 = std::max(0, static_cast<int>(std::floor((vx0 - b->bounds.x) * ppu)));
+          int tx1 = std::min(b->texW, static_cast<int>(std::ceil((vx1 - b->bounds.x) * ppu)));
+          // Texture rows run from the top (largest z).
+          float top = b->bounds.y + b->bounds.w;
+          int ty0 = std::max(0, static_cast<int>(std::floor((top - vz1) * ppu)));
+          int ty1 = std::min(b->texH, static_cast<int>(std::ceil((top - vz0) * ppu)));
+          if (tx1 <= tx0 || ty1 <= ty0) break;
+          SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
+          Vec2 tl = view.worldToScreen({b->bounds.x + tx0 / ppu, 0, top - ty0 / ppu});
+          float s = view.scale() / ppu;
+          SDL_FRect d{tl.x, tl.y, src.w * s, src.h * s};
+          SDL_SetTextureBlendMode(b->tex, b->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_RenderCopyF(renderer_, b->tex, &src, &d);
           break;
         }
         case 2:

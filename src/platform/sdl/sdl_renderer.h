@@ -58,6 +58,7 @@ class SdlRenderer {
     uint64_t signature = 0;
     float y = 0;
     int order = 0;
+    bool opaque = false;
     std::vector<SpriteRenderer*> members;
   };
   using BatchKey = std::tuple<int, int, int, int>;  // height, sorting order, chunk x, chunk z

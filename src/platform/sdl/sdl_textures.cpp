@@ -24,7 +24,7 @@ void SdlTextureCache::collect() {
   }
 }
 
-SDL_Texture* SdlTextureCache::get(const std::shared_ptr<Texture>& t) {
+SDL_Texture* SdlTextureCache::get(const std::shared_ptr<Texture>& t, bool* opaque) {
   if (!t || t->width() <= 0 || t->height() <= 0) return nullptr;
   Entry& e = entries_[t.get()];
   // A freed texture's address may come back for a new one.
@@ -47,6 +47,7 @@ SDL_Texture* SdlTextureCache::get(const std::shared_ptr<Texture>& t) {
   } else if (e.version != t->version()) {
     upload(e, *t, false);
   }
+  if (opaque) *opaque = e.opaque;
   return e.tex;
 }
 
@@ -72,6 +73,8 @@ void SdlTextureCache::upload(Entry& e, const Texture& t, bool whole) {
   }
   e.version = t.version();
   if (x1 < x0 || y1 < y0) return;
+  e.opaque = true;
+  for (size_t i = 3; i < px.size() && e.opaque; i += 4) e.opaque = px[i] == 255;
   int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
   scratch_.resize(static_cast<size_t>(rw) * rh * 4);
   // SDL counts rows from the top.

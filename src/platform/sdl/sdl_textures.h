@@ -20,8 +20,9 @@ class SdlTextureCache {
   SdlTextureCache(const SdlTextureCache&) = delete;
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
-  // Null if the texture is empty or cannot be made.
-  SDL_Texture* get(const std::shared_ptr<Texture>& t);
+  // Null if the texture is empty or cannot be made. `opaque` tells whether
+  // every pixel is fully opaque (such pictures can be copied without blending).
+  SDL_Texture* get(const std::shared_ptr<Texture>& t, bool* opaque = nullptr);
   // Drops copies of textures that no longer exist.
   void collect();
   void clear();
@@ -36,6 +37,7 @@ class SdlTextureCache {
     SDL_Texture* tex = nullptr;
     uint64_t version = 0;
     int w = 0, h = 0;
+    bool opaque = false;
     std::vector<uint8_t> shadow;  // what was uploaded, rows from the bottom
   };
   void upload(Entry& e, const Texture& t, bool whole);

@@ -41,10 +41,10 @@ TEST(Visibility, EdgesOfTheNominalHeadlessView) {
     rd::Vec3 at;
     bool seen;
   };
-  // Half view 8.33 x 5; a sprite reaches 1 unit (more when turned: the corner radius 1.41) from its centre.
+  // Half view 8.33 x 5; the sprite reaches 1 unit from its centre.
   const Case cases[] = {
-      {{0, 1, 0}, true},     {{9.5f, 1, 0}, true},  {{9.8f, 1, 0}, false},
-      {{0, 1, 6.3f}, true},  {{0, 1, 6.5f}, false}, {{-9.5f, 1, -6.3f}, true},
+      {{0, 1, 0}, true},     {{9.3f, 1, 0}, true},  {{9.4f, 1, 0}, false},
+      {{0, 1, 5.9f}, true},  {{0, 1, 6.1f}, false}, {{-9.3f, 1, -5.9f}, true},
   };
   for (const Case& c : cases) {
     VisRig rig;
