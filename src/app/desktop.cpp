@@ -1,9 +1,17 @@
 #include "app/desktop.h"
 
 #include "app/command_line.h"
+#include "platform/sdl/sdl_backend.h"
 
-// The SDL2 window joins here when the desktop front end lands.
-std::unique_ptr<rd::Backend> createDesktopBackend(const CommandLine&, std::string& error) {
-  error = "this build has no desktop front end; run with --headless";
-  return nullptr;
+std::unique_ptr<rd::Backend> createDesktopBackend(const CommandLine& options, std::string& error) {
+  rd::SdlBackendOptions o;
+  o.fullscreen = options.fullscreen;
+  // A screenshot is of a given game time: run fixed frames as fast as they go.
+  if (!options.screenshot.empty()) o.fixedDelta = 1.0f / 60;
+  auto backend = std::make_unique<rd::SdlBackend>(o);
+  if (!backend->ok()) {
+    error = backend->error();
+    return nullptr;
+  }
+  return backend;
 }
