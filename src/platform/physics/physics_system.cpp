@@ -39,6 +39,8 @@ struct BodyRec;
 struct ColliderRec {
   uint32_t id = 0;
   Collider* col = nullptr;
+  BoxCollider* box = nullptr;  // exactly one of these two
+  CircleCollider* circle = nullptr;
   Entity* entity = nullptr;
   uint64_t entityId = 0;
   BodyRec* body = nullptr;  // null: fixed scenery
@@ -223,6 +225,9 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         auto rec = std::make_unique<ColliderRec>();
         rec->id = nextId++;
         rec->col = col;
+        rec->box = dynamic_cast<BoxCollider*>(col);
+        rec->circle = dynamic_cast<CircleCollider*>(col);
+        if (!rec->box && !rec->circle) continue;
         rec->entity = e;
         rec->entityId = e->id();
         rec->parentSeen = e->parent();
@@ -270,7 +275,9 @@ struct PhysicsSystem::Impl : public b2ContactListener {
   }
 
   // The footprint of a collider in world coordinates.
-  static bool worldFootprint(const Collider& col, const Entity& e, Footprint& out) {
+  static bool worldFootprint(const ColliderRec& rec, Footprint& out) {
+    const Collider& col = *rec.col;
+    const Entity& e = *rec.entity;
     Vec3 pos = e.transform.position();
     Quat rot = e.transform.rotation();
     Vec3 scale = e.transform.lossyScale();
@@ -283,11 +290,11 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     out.cx = pos.x + c * lx - s * lz;
     out.cy = pos.z + s * lx + c * lz;
     out.angle = a;
-    if (auto* box = dynamic_cast<const BoxCollider*>(&col)) {
+    if (const BoxCollider* box = rec.box) {
       out.circle = false;
       out.hx = std::max(kMinExtent, std::fabs(sane(box->size.x * scale.x, 0)) / 2);
       out.hy = std::max(kMinExtent, std::fabs(sane(box->size.z * scale.z, 0)) / 2);
-    } else if (auto* circle = dynamic_cast<const CircleCollider*>(&col)) {
+    } else if (const CircleCollider* circle = rec.circle) {
       out.circle = true;
       out.angle = 0;
       float k = std::max(std::fabs(scale.x), std::fabs(scale.z));
@@ -352,12 +359,19 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     if (!c.body) {
       // Fixed scenery: nothing to do unless something about it changed.
       ColliderRec::Seen s;
-      s.pos = c.entity->transform.position();
-      s.rot = c.entity->transform.rotation();
-      s.scale = c.entity->transform.lossyScale();
+      const Transform& t = c.entity->transform;
+      if (c.entity->parent()) {
+        s.pos = t.position();
+        s.rot = t.rotation();
+        s.scale = t.lossyScale();
+      } else {
+        s.pos = t.localPosition;
+        s.rot = t.localRotation;
+        s.scale = t.localScale;
+      }
       s.center = col.center;
-      if (auto* box = dynamic_cast<BoxCollider*>(&col)) s.size = box->size;
-      if (auto* circle = dynamic_cast<CircleCollider*>(&col)) s.radius = circle->radius;
+      if (c.box) s.size = c.box->size;
+      if (c.circle) s.radius = c.circle->radius;
       s.enabled = col.enabled;
       s.trigger = col.isTrigger;
       s.ground = col.isGround;
@@ -366,7 +380,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
       c.seen = s;
       c.seenValid = true;
       Footprint f;
-      if (!worldFootprint(col, *c.entity, f)) {
+      if (!worldFootprint(c, f)) {
         dropFixture(c);
         return;
       }
@@ -388,7 +402,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     // Part of a body: the shape lives in the body's frame.
     BodyRec& b = *c.body;
     Footprint f;
-    if (!worldFootprint(col, *c.entity, f)) {
+    if (!worldFootprint(c, f)) {
       dropFixture(c);
       return;
     }
