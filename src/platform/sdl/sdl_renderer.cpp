@@ -108,7 +108,11 @@ void SdlRenderer::drawSprite(const SpriteRenderer& r, const WorldView& view) {
   if (pw <= 0 || ph <= 0) return;
   Vec2 at = view.worldToScreen(t.position());
   SDL_Rect src{rect.x, r.texture->height() - rect.y - rect.w, rect.z, rect.w};
-  SDL_FRect dst{at.x - r.pivot.x * pw, at.y - (1 - r.pivot.y) * ph, pw, ph};
+  // Edges on whole pixels, so neighbouring pieces meet without seams.
+  float left = std::round(at.x - r.pivot.x * pw), top = std::round(at.y - (1 - r.pivot.y) * ph);
+  SDL_FRect dst{left, top, std::round(at.x + (1 - r.pivot.x) * pw) - left, std::round(at.y + r.pivot.y * ph) - top};
+  pw = dst.w;
+  ph = dst.h;
   SDL_SetTextureColorMod(tex, byte(r.color.r), byte(r.color.g), byte(r.color.b));
   SDL_SetTextureAlphaMod(tex, byte(r.color.a));
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
@@ -406,7 +410,8 @@ void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
           SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
           Vec2 tl = view.worldToScreen({b->bounds.x + tx0 / ppu, 0, top - ty0 / ppu});
           float s = view.scale() / ppu;
-          SDL_FRect d{tl.x, tl.y, src.w * s, src.h * s};
+          float dl = std::round(tl.x), dtop = std::round(tl.y);
+          SDL_FRect d{dl, dtop, std::round(tl.x + src.w * s) - dl, std::round(tl.y + src.h * s) - dtop};
           SDL_SetTextureBlendMode(b->tex, b->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
           SDL_RenderCopyF(renderer_, b->tex, &src, &d);
           break;
