@@ -1,7 +1,7 @@
 #include "presentation/notice_components.h"
 
 #include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/transform.h"
 
 namespace {
 // The floating texts lie flat, so "up the screen" is +z.
@@ -32,17 +32,6 @@ void expBoxScript::start() {
 }
 void expBoxScript::moveUp() { rise(*this); }
 
-void destroyaftertime::start() { invoke("destroyObject", destroyTime); }
-
-void destroyaftertime::destroyObject() {
-  cancelInvoke();
-  stopAllRoutines();
-  rd::Engine& eng = engine();
-  if (spawnSomething && !spawnAfterDestroy.empty()) eng.instantiate(spawnAfterDestroy.name, transform().position());
-  entity().setActive(false);
-  eng.destroy(&entity(), destroyTime);
-}
-
 RD_COMPONENT(OSmessageScript, "OSmessageScript") {
   d.field("message", &OSmessageScript::message)
       .field("messageStr", &OSmessageScript::messageStr)
@@ -63,10 +52,4 @@ RD_COMPONENT(expBoxScript, "expBoxScript") {
   d.field("message", &expBoxScript::message)
       .field("expValue", &expBoxScript::expValue)
       .op("moveUp", &expBoxScript::moveUp);
-}
-RD_COMPONENT(destroyaftertime, "destroyaftertime") {
-  d.field("spawnSomething", &destroyaftertime::spawnSomething)
-      .field("spawnAfterDestroy", &destroyaftertime::spawnAfterDestroy)
-      .field("destroyTime", &destroyaftertime::destroyTime)
-      .op("destroyObject", &destroyaftertime::destroyObject);
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Components of the floating notices and numbers, and the timed removal that
-// ends their short lives.
+// Components of the floating notices and numbers. Each template ends its own
+// life with destroyaftertime.
 #include <string>
 
 #include "platform/component.h"
 #include "platform/components/ui.h"
-#include "platform/field_codec.h"
 
 // A short notice near the hero; rises one unit per second.
 class OSmessageScript : public rd::Component {
@@ -43,16 +42,4 @@ class expBoxScript : public rd::Component {
 
   void start() override;
   void moveUp();
-};
-
-// Removes its entity destroyTime seconds after its first frame; callers may
-// change the delay right after placing the copy.
-class destroyaftertime : public rd::Component {
- public:
-  bool spawnSomething = false;
-  rd::TemplateRef spawnAfterDestroy;
-  float destroyTime = 0.2f;
-
-  void start() override;
-  void destroyObject();
 };

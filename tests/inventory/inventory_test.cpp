@@ -1,6 +1,7 @@
+#include "inventory/inventory.h"
+
 #include <gtest/gtest.h>
 
-#include "inventory/inventory.h"
 #include "items/itemstats.h"
 #include "platform/components/character_movement.h"
 #include "platform/components/sprite_renderer.h"
@@ -59,12 +60,32 @@ TEST_F(InventoryTest, ApplyitemDerivesTotalsSpeedAndFireRate) {
   const Case cases[] = {
       {"fresh hero", 5, {}, {}, {}, {}, 5, 125, 0, 0, 5 + 5 / 70.0f, 0.495f},
       // Speed from the uncapped 400; the fire rate from the cap.
-      {"agility over the cap", 5, {0, 0, 100}, {0, 0, 100}, {0, 0, 95}, {0, 0, 100}, 350, 125, 0, 0, 400 / 70.0f + 5,
+      {"agility over the cap",
+       5,
+       {0, 0, 100},
+       {0, 0, 100},
+       {0, 0, 95},
+       {0, 0, 100},
+       350,
+       125,
+       0,
+       0,
+       400 / 70.0f + 5,
        0.15f},
       {"endurance on items", 5, {0, 5}, {0, 4}, {0, 0}, {0, 3}, 5, 137, 12, 0, 5 + 5 / 70.0f, 0.495f},
       // Armour and shield carry no mana to the hero.
-      {"mana from helmet only", 5, {0, 0, 0, 0, 50}, {0, 0, 0, 0, 20}, {}, {0, 0, 0, 0, 30}, 5, 125, 0, 20,
-       5 + 5 / 70.0f, 0.495f},
+      {"mana from helmet only",
+       5,
+       {0, 0, 0, 0, 50},
+       {0, 0, 0, 0, 20},
+       {},
+       {0, 0, 0, 0, 30},
+       5,
+       125,
+       0,
+       20,
+       5 + 5 / 70.0f,
+       0.495f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,7 +116,8 @@ TEST_F(InventoryTest, UnequippingTheWornRangedWeaponLeavesNoAttack) {
     const char* kind;
     bool* flag;
   };
-  for (Case c : {Case{"weapon_bow", &inventory::weapon_bowequipped}, Case{"weapon_wand", &inventory::weapon_wandequipped}}) {
+  for (Case c :
+       {Case{"weapon_bow", &inventory::weapon_bowequipped}, Case{"weapon_wand", &inventory::weapon_wandequipped}}) {
     SCOPED_TRACE(c.kind);
     rd::Entity* worn = item(c.kind);
     inventory::inv = {item("armor"), item("helmet"), worn, item("shield")};

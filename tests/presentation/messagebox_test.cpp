@@ -1,8 +1,9 @@
+#include "presentation/messagebox.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/components/ui.h"
 #include "platform/entity_ref.h"
-#include "presentation/messagebox.h"
 #include "presentation/notices.h"
 #include "support/game_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "presentation/notices.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,9 +7,9 @@
 
 #include "platform/components/ui.h"
 #include "platform/entity_ref.h"
+#include "presentation/destroyaftertime.h"
 #include "presentation/messagebox.h"
 #include "presentation/notice_components.h"
-#include "presentation/notices.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -46,8 +48,10 @@ TEST_F(NoticesTest, NumbersAreWrittenWithTheirSigns) {
       {[] { general_functions::showHitBox(0, rd::Vec3(1, 2, 3), false); }, "hitBox(Clone)", "-0"},
       {[] { general_functions::showHitBox(12, rd::Vec3(1, 2, 3), true); }, "hitBox(Clone)", "-12!"},
       {[] { general_functions::showHitBox(-5, rd::Vec3(1, 2, 3), false); }, "hitBox(Clone)", "--5"},
-      {[] { general_functions::showHitBox(7, rd::Vec3(1, 2, 3), rd::Color{0.5f, 0.5f, 0.5f, 1}); }, "hitBox(Clone)",
-       "-7"},
+      {[] {
+         general_functions::showHitBox(7, rd::Vec3(1, 2, 3), rd::Color{0.5f, 0.5f, 0.5f, 1});
+       },
+       "hitBox(Clone)", "-7"},
       {[] { general_functions::showHealBox(15, rd::Vec3(1, 2, 3)); }, "healBox(Clone)", "+15"},
       {[] { general_functions::showExpBox(40); }, "expBox(Clone)", "40XP"},
       {[] { general_functions::showOSmessage("Poisoned!"); }, "OSmessage(Clone)", "Poisoned!"},

@@ -1,8 +1,11 @@
+#include "state/characterscreen.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
-#include "state/characterscreen.h"
 #include "state/data.h"
 #include "support/game_fixture.h"
 
@@ -38,15 +41,15 @@ TEST_F(CharacterScreenTest, SpendingPointsNeedsEnoughOfThem) {
   struct Case {
     const char* what;
     int points;
-    void (characterscreen::*press)();
+    std::function<void(characterscreen&)> press;
     int* attribute;
     int pointsAfter, attributeAfter;
   };
   const Case cases[] = {
-      {"+1 with none", 0, &characterscreen::incstrength, &data::strength, 0, 5},
-      {"+1", 3, &characterscreen::incendurance, &data::endurance, 2, 6},
-      {"+10 with 9", 9, &characterscreen::incagilityx10, &data::agility, 9, 5},
-      {"+10 with 10", 10, &characterscreen::incluckx10, &data::luck, 0, 15},
+      {"+1 with none", 0, [](characterscreen& s) { s.incstrength(); }, &data::strength, 0, 5},
+      {"+1", 3, [](characterscreen& s) { s.incendurance(); }, &data::endurance, 2, 6},
+      {"+10 with 9", 9, [](characterscreen& s) { s.incagilityx10(); }, &data::agility, 9, 5},
+      {"+10 with 10", 10, [](characterscreen& s) { s.incluckx10(); }, &data::luck, 0, 15},
   };
   open();
   for (const Case& c : cases) {
@@ -54,7 +57,7 @@ TEST_F(CharacterScreenTest, SpendingPointsNeedsEnoughOfThem) {
     data::strength = data::endurance = data::agility = data::luck = 5;
     data::remainingsp = c.points;
     data::totalhp = 0;
-    (screen->*c.press)();
+    c.press(*screen);
     EXPECT_EQ(data::remainingsp, c.pointsAfter);
     EXPECT_EQ(*c.attribute, c.attributeAfter);
     // Totals are re-derived and the summary rewritten either way.

@@ -23,7 +23,9 @@ class HudTest : public GameTest {
     ASSERT_NE(display, nullptr);
   }
 
-  rd::RectTransform& bar(const char* name) { return *canvas->find(std::string("background/") + name)->get<rd::RectTransform>(); }
+  rd::RectTransform& bar(const char* name) {
+    return *canvas->find(std::string("background/") + name)->get<rd::RectTransform>();
+  }
   std::string text(rd::Text* t) { return t ? t->text : "<none>"; }
 
   rd::Entity* canvas = nullptr;
