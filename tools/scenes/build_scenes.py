@@ -18,8 +18,11 @@ def h(i, j, salt=0):
     return (v ^ (v >> 13)) & 0xFFFF
 
 
-def sprite(texture, order=0, ppu=8, color=None):
+def sprite(texture, order=0, ppu=8, color=None, static=True):
+    # Scenery never moves: static sprites are drawn from cached batches.
     c = {"type": "SpriteRenderer", "texture": texture, "pixelsPerUnit": ppu, "sortingOrder": order}
+    if static:
+        c["static"] = True
     if color:
         c["color"] = color
     return c
@@ -187,7 +190,8 @@ def prologue():
                                      "description": desc, "randomized": True, "itemstrength": strength}]})
     ents.append({"template": "player", "name": "player", "position": [1, 3, 0]})
     ents.append({"template": "UI/hud", "name": "Canvas"})
-    ents.append({"template": "UI/MobileSingleStickControl", "name": "MobileSingleStickControl"})
+    ents.append({"template": "UI/MobileSingleStickControl", "name": "MobileSingleStickControl",
+                 "components": [{"type": "dontdestroy"}]})
     ents.append({"name": "prologue", "components": [{"type": "prologuescript"}]})
     ents.append({"name": "exitdoor", "position": [1, 2, 12.5],
                  "components": [trigger((4, 1.5)), {"type": "doorscript", "scenetoload": "village"}]})
