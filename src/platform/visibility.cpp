@@ -70,7 +70,8 @@ void VisibilitySystem::visibility() {
         hasRenderer = true;
         auto* r = static_cast<SpriteRenderer*>(c.get());
         glm::vec4 b;
-        if (r->enabled && spriteBounds(*r, b) && view.overlaps(b.x, b.y, b.z, b.w)) {
+        if (r->enabled && view.inFront(r->transform().position().y) && spriteBounds(*r, b) &&
+            view.overlaps(b.x, b.y, b.z, b.w)) {
           seen = true;
           break;
         }

@@ -35,6 +35,9 @@ struct WorldView {
     float s = scale();
     return {cameraPosition.x + (px.x - width * 0.5f) / s, y, cameraPosition.z - (px.y - height * 0.5f) / s};
   }
+  // Things above the camera are behind it: entities parked out of sight (at a
+  // height of 100) are never drawn or seen.
+  bool inFront(float y) const { return y < cameraPosition.y; }
   // Whether a world rectangle (x, z of the lower-left corner, width, depth) overlaps the view.
   bool overlaps(float x, float z, float w, float d) const {
     float hw = halfWidth(), hh = halfHeight();

@@ -44,6 +44,16 @@ TEST_F(LevelUp, OneLargeGainGivesSeveralLevelsAndSubmitsEach) {
   EXPECT_EQ(local->scores(data::experienceLeaderboard), (std::vector<long long>{4, 4, 4}));
 }
 
+TEST_F(LevelUp, EachLevelShowsItsNotice) {
+  loadScene("village");
+  engine->instantiate("player", rd::Vec3(0, 3, 0));
+  data::exp = 100;
+  data::checkforlvlup();
+  int notices = 0;
+  for (auto* e : engine->rootEntities()) notices += e->name == "OSmessage(Clone)";
+  EXPECT_EQ(notices, 3);
+}
+
 TEST_F(LevelUp, TooLittleExperienceChangesNothing) {
   data::exp = 9;
   data::checkforlvlup();

@@ -324,6 +324,7 @@ void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
           auto* r = static_cast<SpriteRenderer*>(c.get());
           if (!r->texture) continue;
           float y = r->transform().position().y;
+          if (!view.inFront(y)) continue;
           if (r->isStatic && batching_) {
             glm::vec4 sb;
             if (!spriteBounds(*r, sb)) continue;
@@ -341,7 +342,7 @@ void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
           items.push_back({y, r->sortingOrder, seq++, 0, r});
         } else if (type == particleType) {
           auto* p = static_cast<ParticleEmitter*>(c.get());
-          if (p->isAlive()) items.push_back({p->transform().position().y, 0, seq++, 2, p});
+          if (p->isAlive() && view.inFront(p->transform().position().y)) items.push_back({p->transform().position().y, 0, seq++, 2, p});
         } else {
           auto* cv = static_cast<Canvas*>(c.get());
           if (cv->screenSpace || rootCanvas(*e) != cv) continue;
