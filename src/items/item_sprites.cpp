@@ -1,6 +1,7 @@
 #include "items/item_sprites.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "items/itemstats.h"
@@ -22,18 +23,30 @@ bool contains(const std::vector<rd::Color>& list, const rd::Color& c) {
 namespace general_functions {
 
 std::shared_ptr<rd::Texture> rerolltexture(const rd::Texture& baseTexture, int baseSize) {
-  // A handful of distinct colours per picture: linear lists beat a map here.
-  std::vector<rd::Color> sources;
+  // Pixels are compared as their four bytes packed in one word, which is exact
+  // channel equality; a handful of distinct colours per picture, so linear lists
+  // beat a map.
+  const std::vector<uint8_t>& bytes = baseTexture.bytes();
+  const int w = baseTexture.width(), h = baseTexture.height();
+  auto pixelAt = [&](int x, int y) -> uint32_t {
+    if (w == 0 || h == 0) return 0;
+    // Reads past the edge clamp, as the sampler does.
+    const uint8_t* q = &bytes[(size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))) * 4];
+    return uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+  };
+  auto opaque = [](uint32_t p) { return (p >> 24) != 0; };
+  std::vector<uint32_t> sources;
   for (int x = 0; x < baseSize; ++x)
     for (int y = 0; y < baseSize; ++y) {
-      rd::Color c = baseTexture.getPixel(x, y);
-      if (c.a != 0 && !contains(sources, c)) sources.push_back(c);
+      uint32_t p = pixelAt(x, y);
+      if (opaque(p) && std::find(sources.begin(), sources.end(), p) == sources.end()) sources.push_back(p);
     }
 
   const std::vector<rd::Color>& palette = data::listOfAllColors;
   std::vector<rd::Color> targets;
   targets.reserve(sources.size());
-  for (const rd::Color& c : sources) {
+  for (uint32_t p : sources) {
+    rd::Color c = rd::Color::fromBytes(uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24));
     // Without a palette there is nothing to draw from; the colour stays.
     if (contains(data::listOfBorderColors, c) || palette.empty())
       targets.push_back(c);
@@ -41,13 +54,12 @@ std::shared_ptr<rd::Texture> rerolltexture(const rd::Texture& baseTexture, int b
       targets.push_back(palette[size_t(rd::engine().random.range(0, int(palette.size()) - 1))]);
   }
 
-  auto out = rd::Texture::create(baseSize, baseSize, baseTexture.name);
-  out->fill(rd::Color{0, 0, 0, 0});
+  auto out = rd::Texture::create(baseSize, baseSize, baseTexture.name);  // starts transparent black
   for (int x = 0; x < baseSize; ++x)
     for (int y = 0; y < baseSize; ++y) {
-      rd::Color c = baseTexture.getPixel(x, y);
-      if (c.a == 0) continue;
-      size_t i = size_t(std::find(sources.begin(), sources.end(), c) - sources.begin());
+      uint32_t p = pixelAt(x, y);
+      if (!opaque(p)) continue;
+      size_t i = size_t(std::find(sources.begin(), sources.end(), p) - sources.begin());
       out->setPixel(x, y, targets[i]);
     }
   out->pointFilter = true;
