@@ -11,7 +11,7 @@
 
 void bedScript::onTriggerStay(rd::Entity& other) {
   if (other.tag != "Pbody") return;
-  if (!engine().input.keyReleased("e") && !usePulseOn()) return;
+  if (!engine().input.keyReleased("e") && !usePressedFor(*this)) return;
   // One night at a time: E and the use pulse of the same press must not wake twice.
   if (isInvoking("wakeUp")) return;
   general_functions::FadeScreenOut();

@@ -12,7 +12,7 @@ void switchOffOwnCollider(rd::Component& c) {
 }
 
 void doorscript::onTriggerStay(rd::Entity& other) {
-  if (other.tag != "Player" || !usePulseOn()) return;
+  if (other.tag != "Player" || !usePressedFor(*this)) return;
   switchOffOwnCollider(*this);
   general_functions::FadeScreenOut();
   invoke("load", 1.0f);
@@ -35,7 +35,7 @@ void doorScriptAutoEnter::load() {
 }
 
 void dungeon_door::onTriggerStay(rd::Entity& other) {
-  if (other.tag != "Player" || !usePulseOn()) return;
+  if (other.tag != "Player" || !usePressedFor(*this)) return;
   placeHero(rd::Vec3(100, 100, 100));
   switchOffOwnCollider(*this);
   general_functions::FadeScreenOut();

@@ -2,9 +2,11 @@
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "platform/physics/physics_system.h"
 
 void shooting::ActivatevUSE() {
   vUSE = true;
+  rd::usePulse().press();
   invoke("DeactivatevUSE", 0.01f);
 }
 
@@ -21,10 +23,7 @@ shooting* shooting::hero() {
   return e ? e->get<shooting>() : nullptr;
 }
 
-bool usePulseOn() {
-  shooting* s = shooting::hero();
-  return s && s->vUSE;
-}
+bool usePressedFor(const rd::Component& interactable) { return rd::usePulse().take(interactable); }
 
 RD_COMPONENT(shooting, "shooting") {
   d.field("currentArrow", &shooting::currentArrow)

@@ -4,6 +4,10 @@
 #include "platform/component.h"
 #include "platform/field_codec.h"
 
+namespace rd {
+class Component;
+}
+
 class shooting : public rd::Component {
  public:
   rd::TemplateRef currentArrow{"arrow-attackp"};
@@ -22,5 +26,6 @@ class shooting : public rd::Component {
   static shooting* hero();
 };
 
-// Whether the hero's use pulse is on.
-bool usePulseOn();
+// Whether a press of the use button reaches this interactable now. Each press
+// reaches each interactable once, however many contact checks see it.
+bool usePressedFor(const rd::Component& interactable);

@@ -83,6 +83,7 @@ TEST_F(Flow, StairsTwiceFromDifficultyOneGiveFive) {
       if (e->get<dungeon_door>() && e->activeInHierarchy()) stairs = e.get();
     ASSERT_NE(stairs, nullptr);
     shooting::hero()->ActivatevUSE();
+    engine->step();  // the press goes live with the next physics phase
     stairs->get<dungeon_door>()->onTriggerStay(*hero());
     // The zone is switched off, so staying in it does nothing more.
     EXPECT_FALSE(stairs->get<rd::BoxCollider>()->enabled);
@@ -138,6 +139,7 @@ TEST_F(Flow, TheBedClearsStatusFlagsAndRefillsBothBars) {
   rd::Entity* bed = engine->find("bed");
   ASSERT_NE(bed, nullptr);
   shooting::hero()->ActivatevUSE();
+  engine->step();
   rd::Entity* body = hero()->find("body");
   bed->get<bedScript>()->onTriggerStay(*body);
   bed->get<bedScript>()->onTriggerStay(*body);  // the same press seen twice sleeps once
