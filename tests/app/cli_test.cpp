@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -79,6 +80,51 @@ TEST(CommandLine, BadOptionsAndInputLinesExitTwoNamingTheProblem) {
 TEST(CommandLine, ContentValidates) {
   Outcome r = run("--validate-content --data-dir " + tempDir("validate"));
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// From the village the hero walks into the way down, and on the floor he
+// walks to the stairs and takes them: two steps of difficulty.
+TEST(CommandLine, AWalkFromTheVillageDownTheStairs) {
+  std::string dir = tempDir("descent");
+  const std::string walk =
+      "3.0 axis Horizontal 1\n3.4 axis Horizontal 0\n3.4 axis Vertical -1\n7.0 axis Vertical 0\n7.1 use\n";
+  std::ofstream(dir + "/walk.txt") << walk;
+  std::string common = "--headless --seed 11 --play new --seconds 11 --data-dir ";
+  Outcome first = run(common + dir + "/a --input " + dir + "/walk.txt --report-map");
+  ASSERT_EQ(first.code, 0) << first.out;
+  auto j = lastJsonLine(first.out);
+  ASSERT_EQ(j["scene"], "dungeon2") << first.out;
+  EXPECT_EQ(j["dungeondifficulty"], 1);
+  // The same seed lays the same floor: find a floor cell beside an exit.
+  const auto& map = j["currentmap"];
+  int er = -1, ec = -1, fr = -1, fc = -1;
+  for (int r = 1; r + 1 < static_cast<int>(map.size()) && er < 0; ++r)
+    for (int c = 1; c + 1 < static_cast<int>(map[r].size()) && er < 0; ++c) {
+      if (map[r][c] != 99) continue;
+      for (auto [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        int v = map[r + dr][c + dc];
+        if (v == 0 || v == 10) {
+          er = r, ec = c, fr = r + dr, fc = c + dc;
+          break;
+        }
+      }
+    }
+  ASSERT_GE(er, 0) << "no exit beside a floor cell";
+  std::ostringstream more;
+  more << walk << "11.5 warp " << 2 * fr << " 3 " << 2 * fc << "\n"
+       << "11.6 axis Horizontal " << (er - fr) << "\n11.6 axis Vertical " << (ec - fc) << "\n"
+       << "11.9 axis Horizontal 0\n11.9 axis Vertical 0\n12.0 use\n";
+  std::ofstream(dir + "/descent.txt") << more.str();
+  Outcome second = run("--headless --seed 11 --play new --seconds 14 --data-dir " + dir + "/b --input " + dir +
+                       "/descent.txt --report");
+  ASSERT_EQ(second.code, 0) << second.out;
+  auto k = lastJsonLine(second.out);
+  EXPECT_EQ(k["scene"], "dungeon2");
+  EXPECT_EQ(k["dungeondifficulty"], 3) << second.out;
 }
 
 }  // namespace
