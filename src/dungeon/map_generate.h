@@ -13,7 +13,7 @@ class map_generate : public rd::Component {
   void start() override;
   void createmap();
 
-  static constexpr rd::Color grey{0.5f, 0.5f, 0.5f, 1};
+  static constexpr rd::Color grey{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};  // byte-exact
   static constexpr rd::Color black{0, 0, 0, 1};
   static constexpr rd::Color red{1, 0, 0, 1};
   static constexpr rd::Color green{0, 1, 0, 1};
