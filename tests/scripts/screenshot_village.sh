@@ -15,6 +15,10 @@ if ! command -v identify >/dev/null || ! command -v convert >/dev/null; then
   exit 1
 fi
 
+# The display's own libraries (X, dbus, GL drivers) keep allocations until
+# exit; a sanitizer build must not count those as the game's leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 run() {
   "$BIN" --play new --screenshot "$OUT" --at 8 --data-dir "$TMP/data" --seed 7 "$@"
 }
