@@ -94,8 +94,7 @@ BENCHMARK(BM_Recolour);
 void BM_SpliceAndRecolour(benchmark::State& state) {
   World& w = world();
   auto base = w.engine->assets.textureFolder("qelmSprites/Items/weapon").at(0);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(general_functions::rerolltextureWcombining(*base, 16, true, "weapon"));
+  for (auto _ : state) benchmark::DoNotOptimize(general_functions::rerolltextureWcombining(*base, 16, true, "weapon"));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SpliceAndRecolour);

@@ -17,20 +17,20 @@
 namespace {
 
 constexpr std::array<const char*, 41> kPrefixes = {
-    "Corrupted ", "Angry ",      "Magic ",    "Cursed ",      "Monstrous ", "Hunter's ",  "Little ",
-    "Brave ",     "Crappy ",     "Enchanted ", "Ancient ",    "Ceremonial ", "Chain ",    "Crusader's ",
-    "Damaged ",   "Devil ",      "Elite ",    "Mad ",         "Jester's ",  "Mystic ",    "Royal ",
-    "Strange ",   "Agile ",      "Great ",    "Strong ",      "Sharp ",     "Reverend ",  "Dark ",
-    "Golden ",    "Diamond ",    "Fire ",     "Mechanical ",  "Glorious ",  "Summoner's ", "Death ",
-    "Panic ",     "Lethal ",     "Scary ",    "Excellent ",   "Suffering ", "Infinite "};
+    "Corrupted ", "Angry ",   "Magic ",     "Cursed ",     "Monstrous ",  "Hunter's ",   "Little ",
+    "Brave ",     "Crappy ",  "Enchanted ", "Ancient ",    "Ceremonial ", "Chain ",      "Crusader's ",
+    "Damaged ",   "Devil ",   "Elite ",     "Mad ",        "Jester's ",   "Mystic ",     "Royal ",
+    "Strange ",   "Agile ",   "Great ",     "Strong ",     "Sharp ",      "Reverend ",   "Dark ",
+    "Golden ",    "Diamond ", "Fire ",      "Mechanical ", "Glorious ",   "Summoner's ", "Death ",
+    "Panic ",     "Lethal ",  "Scary ",     "Excellent ",  "Suffering ",  "Infinite "};
 
 const std::vector<std::string> kArmorNouns = {"Armor", "Cloak", "Jacket", "Vest",       "Mail",
                                               "Plate", "Cape",  "Robe",   "Chestplate", "Shell"};
-const std::vector<std::string> kHelmetNouns = {"Helmet", "Hat", "Protector", "Headgear",
-                                               "Tiara",  "Mask", "Crown",    "Cap"};
+const std::vector<std::string> kHelmetNouns = {"Helmet", "Hat",  "Protector", "Headgear",
+                                               "Tiara",  "Mask", "Crown",     "Cap"};
 const std::vector<std::string> kShieldNouns = {"Shield",  "Protection", "Tower",    "Guard",
                                                "Shelter", "Absorber",   "Guardian", "Mirror"};
-const std::vector<std::string> kWeaponNouns = {"Berserker", "Slayer", "Bonebreaker", "Basher", "Star",    "Cleaver",
+const std::vector<std::string> kWeaponNouns = {"Berserker", "Slayer", "Bonebreaker", "Basher",    "Star",    "Cleaver",
                                                "Tool",      "Weapon", "Blade",       "Destroyer", "Crusher", "Edge"};
 const std::vector<std::string> kBowNouns = {"Shooter", "Thrower", "Cannon", "Emitter"};
 const std::vector<std::string> kWandNouns = {"Wand", "Rod", "Staff", "Scepter", "Sceptre"};
@@ -259,8 +259,8 @@ void EvaluateItem(rd::Entity* item) {
     text->text = "+";
     text->color = rd::Color{0, 1, 0, 1};
   }
-  if (s->isPickaxe || s->isLifesteal || s->isTripleShot || s->isFireResist || s->isDPreducer ||
-      s->isDamageReducing || s->isEvasion || s->bonusMana > 0)
+  if (s->isPickaxe || s->isLifesteal || s->isTripleShot || s->isFireResist || s->isDPreducer || s->isDamageReducing ||
+      s->isEvasion || s->bonusMana > 0)
     text->color = rd::Color{1, 0.92f, 0.016f, 1};
 }
 

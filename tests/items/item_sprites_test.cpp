@@ -1,9 +1,10 @@
+#include "items/item_sprites.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "items/item_sprites.h"
 #include "items/itemstats.h"
 #include "items/object_texture.h"
 #include "platform/components/sprite_renderer.h"
@@ -125,7 +126,9 @@ class ItemSpliceTest : public ItemSpritesTest {
       for (const rd::Color& c : t->getPixels()) data::listOfBorderColors.push_back(c);
     return s;
   }
-  static std::shared_ptr<rd::Texture> shown(itemstats* s) { return s->entity().get<rd::SpriteRenderer>()->mainTexture(); }
+  static std::shared_ptr<rd::Texture> shown(itemstats* s) {
+    return s->entity().get<rd::SpriteRenderer>()->mainTexture();
+  }
 };
 
 TEST_F(ItemSpliceTest, WeaponsTakeTheBladeTriangleAndArmourTheUpperTenRowsFromTheDonor) {

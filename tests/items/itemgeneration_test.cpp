@@ -1,3 +1,5 @@
+#include "items/itemgeneration.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "inventory/inventory.h"
-#include "items/itemgeneration.h"
 #include "items/itemstats.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
@@ -87,46 +88,137 @@ TEST_F(ItemGenerationTest, EquipmentRollsNameBonusesPropertiesAndDescription) {
     bool isEpic;
   };
   const Case cases[] = {
-      {"ordinary pickaxe weapon", "Item", nullptr, "weapon", 1,
+      {"ordinary pickaxe weapon",
+       "Item",
+       nullptr,
+       "weapon",
+       1,
        // picture, donor, prefix, pickaxe, lifesteal, noun, str m r k, end m r k, agi m r, luck m r
-       {0, 0, 0, 1, 100, 0, 3, 0, 2, 2, 0, 1, 2, 0, 2, 0}, 6, 2, 0, 0, "Corrupted Berserker",
-       "Corrupted Berserker\nStrength:  +6\nEndurance: +2\n\n+Pickaxe", "+", kYellow, false},
-      {"ordinary wand at level 10: strength 40 and endurance 30 become 70 and 3", "Item", nullptr, "weapon_wand", 10,
-       // picture, prefix, triple shot, mana, noun, str m r k, end m r k, agi m r, luck m r
-       {0, 0, 1, 25, 2, 4, 0, 1, 3, 0, 1, 2, 0, 2, 0}, 70, 3, 1, 0, "Corrupted Staff",
-       "Corrupted Staff\nStrength:  +70\nEndurance: +3\nAgility:   +1\n\n+Triple shot\n+250 mana", "+", kYellow,
+       {0, 0, 0, 1, 100, 0, 3, 0, 2, 2, 0, 1, 2, 0, 2, 0},
+       6,
+       2,
+       0,
+       0,
+       "Corrupted Berserker",
+       "Corrupted Berserker\nStrength:  +6\nEndurance: +2\n\n+Pickaxe",
+       "+",
+       kYellow,
        false},
-      {"ordinary shield with both properties", "Item", nullptr, "shield", 2,
+      {"ordinary wand at level 10: strength 40 and endurance 30 become 70 and 3",
+       "Item",
+       nullptr,
+       "weapon_wand",
+       10,
+       // picture, prefix, triple shot, mana, noun, str m r k, end m r k, agi m r, luck m r
+       {0, 0, 1, 25, 2, 4, 0, 1, 3, 0, 1, 2, 0, 2, 0},
+       70,
+       3,
+       1,
+       0,
+       "Corrupted Staff",
+       "Corrupted Staff\nStrength:  +70\nEndurance: +3\nAgility:   +1\n\n+Triple shot\n+250 mana",
+       "+",
+       kYellow,
+       false},
+      {"ordinary shield with both properties",
+       "Item",
+       nullptr,
+       "shield",
+       2,
        // picture, splice roll, donor, prefix, reduction, value, evasion, value, noun, bonuses
-       {0, 5, 0, 1, 10, 15, 3, 7, 7, 2, 1, 1, 2, 0, 1, 5, 1, 2, 0}, 5, 4, 0, 0, "Angry Mirror",
-       "Angry Mirror\nStrength:  +5\nEndurance: +4\n\n+Physical damage -15%\n+Block chance -7%", "+", kYellow, false},
-      {"epic helmet", "itemEpic", nullptr, "helmet", 10,
+       {0, 5, 0, 1, 10, 15, 3, 7, 7, 2, 1, 1, 2, 0, 1, 5, 1, 2, 0},
+       5,
+       4,
+       0,
+       0,
+       "Angry Mirror",
+       "Angry Mirror\nStrength:  +5\nEndurance: +4\n\n+Physical damage -15%\n+Block chance -7%",
+       "+",
+       kYellow,
+       false},
+      {"epic helmet",
+       "itemEpic",
+       nullptr,
+       "helmet",
+       10,
        // picture, vanilla roll, splice roll, prefix, no death penalty, mana chance, mana, noun,
        // str m r, end m r, agi m r, luck m r
-       {0, 50, 0, 40, 1, 1, 12, 6, 5, 9, 4, 0, 5, 9, 3, 0}, 177, 120, 3, 1, "Infinite Crown",
+       {0, 50, 0, 40, 1, 1, 12, 6, 5, 9, 4, 0, 5, 9, 3, 0},
+       177,
+       120,
+       3,
+       1,
+       "Infinite Crown",
        "Infinite Crown\nStrength:  +177\nEndurance: +120\nAgility:   +3\nLuck:      +1\n\n+No death penalties\n"
        "+120 mana\n10 lvl Epic item",
-       "+", kYellow, false},
-      {"epic bow: luck 22 is capped to 20, then doubled", "itemEpic", nullptr, "weapon_bow", 110,
+       "+",
+       kYellow,
+       false},
+      {"epic bow: luck 22 is capped to 20, then doubled",
+       "itemEpic",
+       nullptr,
+       "weapon_bow",
+       110,
        // picture, vanilla roll (kept), prefix, triple shot, noun, str m r, end m r, agi m r, luck m r
-       {0, 0, 0, 90, 0, 4, 0, 4, 0, 3, 0, 5, 0}, 1320, 1320, 22, 40, "Corrupted Shooter",
+       {0, 0, 0, 90, 0, 4, 0, 4, 0, 3, 0, 5, 0},
+       1320,
+       1320,
+       22,
+       40,
+       "Corrupted Shooter",
        "Corrupted Shooter\nStrength:  +1320\nEndurance: +1320\nAgility:   +22\nLuck:      +40\n\n110 lvl Epic item",
-       "+", kGreen, false},
-      {"epic weapon: agility capped at 50, luck at 20", "itemEpic", nullptr, "weapon", 150,
+       "+",
+       kGreen,
+       false},
+      {"epic weapon: agility capped at 50, luck at 20",
+       "itemEpic",
+       nullptr,
+       "weapon",
+       150,
        // picture, vanilla roll, donor, prefix, pickaxe, lifesteal, value, noun, bonuses
-       {0, 50, 0, 0, 50, 10, 20, 11, 4, 0, 4, 0, 5, 149, 5, 149}, 1800, 1800, 50, 20, "Corrupted Edge",
+       {0, 50, 0, 0, 50, 10, 20, 11, 4, 0, 4, 0, 5, 149, 5, 149},
+       1800,
+       1800,
+       50,
+       20,
+       "Corrupted Edge",
        "Corrupted Edge\nStrength:  +1800\nEndurance: +1800\nAgility:   +50\nLuck:      +20\n\n+20% lifesteal\n"
        "150 lvl Epic item",
-       "+", kYellow, false},
-      {"shield preset on the epic template: epic rolls, isEpic stays false", "itemEpic", nullptr, "shield", 10,
+       "+",
+       kYellow,
+       false},
+      {"shield preset on the epic template: epic rolls, isEpic stays false",
+       "itemEpic",
+       nullptr,
+       "shield",
+       10,
        // picture, vanilla roll, splice roll, prefix, reduction, evasion, noun, bonuses
-       {0, 50, 0, 0, 30, 30, 0, 4, 0, 4, 0, 3, 0, 3, 0}, 120, 120, 2, 1, "Corrupted Shield",
-       "Corrupted Shield\nStrength:  +120\nEndurance: +120\nAgility:   +2\nLuck:      +1\n\n10 lvl Epic item", "+",
-       kGreen, false},
-      {"another tag: names and both-tag rolls only, no bonuses, no marker", "Item", "shopItem", "helmet", 10,
+       {0, 50, 0, 0, 30, 30, 0, 4, 0, 4, 0, 3, 0, 3, 0},
+       120,
+       120,
+       2,
+       1,
+       "Corrupted Shield",
+       "Corrupted Shield\nStrength:  +120\nEndurance: +120\nAgility:   +2\nLuck:      +1\n\n10 lvl Epic item",
+       "+",
+       kGreen,
+       false},
+      {"another tag: names and both-tag rolls only, no bonuses, no marker",
+       "Item",
+       "shopItem",
+       "helmet",
+       10,
        // picture, splice roll, prefix, mana chance, noun
-       {0, 0, 28, 80, 3}, 0, 0, 0, 0, "Golden Headgear", "Golden Headgear\nThis item does not improve your stats",
-       nullptr, {}, false},
+       {0, 0, 28, 80, 3},
+       0,
+       0,
+       0,
+       0,
+       "Golden Headgear",
+       "Golden Headgear\nThis item does not improve your stats",
+       nullptr,
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,14 +304,17 @@ TEST_F(ItemGenerationTest, ConsumablesGetPictureAndTextButNoNameBonusesOrMarker)
     std::string description;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, food[0],
+      {{0, 0, 0, 0},
+       food[0],
        "It's an ordinary " + food[0]->name + " that looks like its rotten. You can see maggots in it."},
       {{0, 0, 1, 1}, food[1], "It's an ordinary " + food[1]->name + ". Looks like its very fresh!"},
       {{0, 0, 2, 2}, food[2], "It's an ordinary " + food[2]->name + "."},
       {{0, 0, 3, 3}, food[3], "It's an ordinary " + food[3]->name},
-      {{1, 1}, engine->assets.texture("qelmSprites/Items/bomb1"),
+      {{1, 1},
+       engine->assets.texture("qelmSprites/Items/bomb1"),
        "A regular bomb. It might explode, so be careful with it!"},
-      {{2, 2}, engine->assets.texture("qelmSprites/Items/rope"),
+      {{2, 2},
+       engine->assets.texture("qelmSprites/Items/rope"),
        "Seems like this rope is strong enough to help you get back to the surface. Once."},
   };
   data::level = 20;
@@ -261,8 +356,7 @@ TEST_F(ItemGenerationTest, ASeedReplaysTheSameItems) {
     for (int i = 0; i < 30; ++i) {
       itemstats* s = spawn(i % 2 ? "Item" : "itemEpic");
       auto p = picture(s);
-      out.push_back(s->typeOfItem + "|" + s->description + "|" +
-                    std::string(p->bytes().begin(), p->bytes().end()));
+      out.push_back(s->typeOfItem + "|" + s->description + "|" + std::string(p->bytes().begin(), p->bytes().end()));
     }
     clearScene();
     return out;
@@ -339,9 +433,7 @@ TEST_F(ItemGenerationTest, KindChancesMatchTheirFractions) {
         {"shield", e},
         {"weapon", e},
         {"weapon_bow", e}}},
-      {"itemEpic",
-       6000,
-       {{"armor", 0.2}, {"helmet", 0.2}, {"shield", 0.2}, {"weapon", 0.2}, {"weapon_bow", 0.2}}},
+      {"itemEpic", 6000, {{"armor", 0.2}, {"helmet", 0.2}, {"shield", 0.2}, {"weapon", 0.2}, {"weapon_bow", 0.2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateName);
@@ -404,7 +496,7 @@ TEST_F(EvaluateItemTest, ComparesStrengthAndEnduranceWithTheWornItemOfTheSameSlo
     const char* kind;
     int slot;
   };
-  const Case slots[] = {{"armor", 0}, {"helmet", 1}, {"shield", 3}, {"weapon", 2},
+  const Case slots[] = {{"armor", 0},      {"helmet", 1},      {"shield", 3}, {"weapon", 2},
                         {"weapon_bow", 2}, {"weapon_wand", 2}, {"food", 0}};
   struct Sum {
     int str, end;
@@ -433,10 +525,10 @@ TEST_F(EvaluateItemTest, AnyPropertyTurnsTheSignYellowAndTheMarkerGoesAway) {
   item("weapon", 50, 50, 2);
   using Set = void (*)(itemstats&);
   const Set properties[] = {
-      [](itemstats& s) { s.isPickaxe = true; },        [](itemstats& s) { s.isLifesteal = true; },
-      [](itemstats& s) { s.isTripleShot = true; },     [](itemstats& s) { s.isFireResist = true; },
-      [](itemstats& s) { s.isDPreducer = true; },      [](itemstats& s) { s.isDamageReducing = true; },
-      [](itemstats& s) { s.isEvasion = true; },        [](itemstats& s) { s.bonusMana = 50; },
+      [](itemstats& s) { s.isPickaxe = true; },    [](itemstats& s) { s.isLifesteal = true; },
+      [](itemstats& s) { s.isTripleShot = true; }, [](itemstats& s) { s.isFireResist = true; },
+      [](itemstats& s) { s.isDPreducer = true; },  [](itemstats& s) { s.isDamageReducing = true; },
+      [](itemstats& s) { s.isEvasion = true; },    [](itemstats& s) { s.bonusMana = 50; },
   };
   for (Set set : properties) {
     rd::Entity* fresh = item("weapon", 1, 1);

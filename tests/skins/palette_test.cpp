@@ -1,3 +1,5 @@
+#include "skins/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "platform/components/ui.h"
 #include "platform/log.h"
-#include "skins/palette.h"
 #include "state/data.h"
 #include "support/game_fixture.h"
 

@@ -45,8 +45,7 @@ void blit(rd::Texture& sheet, const rd::Texture& picture, int x0, int y0) {
     for (int y = 0; y < kCell; ++y) {
       rd::Color c = picture.getPixel(x, y);
       rd::Color b = sheet.getPixel(x0 + x, y0 + y);
-      sheet.setPixel(x0 + x, y0 + y,
-                     {b.r + (c.r - b.r) * c.a, b.g + (c.g - b.g) * c.a, b.b + (c.b - b.b) * c.a, 1});
+      sheet.setPixel(x0 + x, y0 + y, {b.r + (c.r - b.r) * c.a, b.g + (c.g - b.g) * c.a, b.b + (c.b - b.b) * c.a, 1});
     }
 }
 
