@@ -52,6 +52,9 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
       if (w.size() != 4 || !number(w[3], v)) return bad("axis needs a name and a value");
       a.name = w[2];
       a.value = static_cast<float>(v);
+    } else if (a.kind == "open") {
+      if (w.size() != 3) return bad("open takes one template name");
+      a.name = w[2];
     } else if (a.kind == "use") {
       if (w.size() != 2) return bad("use takes nothing more");
     } else if (a.kind == "warp") {
@@ -96,6 +99,8 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions) {
         if (shooting* s = shooting::hero()) s->ActivatevUSE();
       } else if (a.kind == "warp") {
         placeHero(a.point);
+      } else if (a.kind == "open") {
+        e.instantiate(a.name, rd::Vec3(0, 0, 0));
       }
     }
   });

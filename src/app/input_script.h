@@ -1,6 +1,7 @@
 #pragma once
 // Timed input for headless scenarios, one action a line:
 //   <game seconds> press <entity path> | key <name> | axis <name> <value> | use | warp <x> <y> <z>
+//   | open <template> (places a window, a test aid like warp)
 // '#' starts a comment.
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ class Engine;
 
 struct InputAction {
   double at = 0;
-  std::string kind;  // press, key, axis, use, warp
+  std::string kind;  // press, key, axis, use, warp, open
   std::string name;  // entity path, key or axis name
   float value = 0;
   rd::Vec3 point{0, 0, 0};
