@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dungeon/destroyableRock1616.h"
+#include "dungeon/dungeon_functions.h"
 #include "dungeon/initiateDungeon2.h"
 #include "dungeon/mobSpawner.h"
 #include "platform/components/sprite_renderer.h"
@@ -87,7 +88,7 @@ TEST_F(DungeonFloor, EveryFloorIsBuiltWholeAndFurnished) {
       EXPECT_TRUE(monsterCells.insert(cellOf(*m)).second) << "two monsters on one cell";
       EXPECT_EQ(grid[cellOf(*m).first][cellOf(*m).second], 0);
     }
-    EXPECT_FALSE(monsterCells.empty()) << f.dType << " enemies " << engine->findAllWithTag("enemy").size() << " named " << named("mobSpawner").size();
+    EXPECT_FALSE(monsterCells.empty());
     ASSERT_EQ(named("enemy_potion(Clone)").size(), 1u);
     EXPECT_EQ(grid[cellOf(*named("enemy_potion(Clone)")[0]).first][cellOf(*named("enemy_potion(Clone)")[0]).second], 0);
 
@@ -144,6 +145,24 @@ TEST_F(DungeonFloor, TheSameSeedLaysTheSameFloor) {
     EXPECT_TRUE(a == b) << "seed " << seed;
   }
   EXPECT_FALSE(take(3) == take(4));
+}
+
+TEST_F(DungeonFloor, ThePoolsHoldTheFullestRoomsFloor) {
+  // Every room 9 x 9: the most floor the rooms layout can make.
+  general_functions::ChangeDungeonTheme(0);
+  engine->random.script({99, 80});  // keep the theme; rooms
+  // Corridors south, the bottom row east; the corner then has nothing left to join.
+  for (int i = 0; i < 15; ++i) engine->random.scriptValue(0);
+  for (int i = 0; i < 32; ++i) engine->random.scriptValue(9);
+  initiateDungeon2& f = floor(1);
+  ASSERT_EQ(f.dType, "rooms");
+  EXPECT_EQ(engine->random.scriptedLeft(), 0u);
+  int floors = 0;
+  for (auto& row : data::currentmap)
+    for (int v : row) floors += v == 0 || v == 10 || v == 99;
+  EXPECT_GT(floors, 1300);
+  EXPECT_TRUE(named("ground1616(Clone)").empty()) << "the ground pool ran short";
+  EXPECT_TRUE(named("destroyableRock1616(Clone)").empty()) << "the wall pool ran short";
 }
 
 }  // namespace
