@@ -105,21 +105,15 @@ Entity* Engine::finishInstantiate(Entity* e, std::vector<std::string>& errors, c
 }
 
 Entity* Engine::instantiateLocal(const std::string& templateName, Entity* parent) {
-  std::string err;
-  const nlohmann::json* doc = assets.templateDocument(templateName, &err);
-  if (!doc) {
-    logError("cannot place template: " + err);
-    return nullptr;
-  }
-  std::string stem = templateName.substr(templateName.find_last_of('/') + 1);
-  if (doc->contains("name") && (*doc)["name"].is_string()) stem = (*doc)["name"].get<std::string>();
-  std::string name = stem + "(Clone)";
-  std::vector<std::string> errors;
-  Entity* e = buildDocument(*doc, assets.templatePath(templateName), parent, errors, &name);
-  return finishInstantiate(e, errors, "template " + templateName);
+  return placeTemplate(templateName, parent, nullptr, nullptr);
 }
 
 Entity* Engine::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Entity* parent) {
+  return placeTemplate(templateName, parent, &position, &rotation);
+}
+
+Entity* Engine::placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position,
+                              const Quat* rotation) {
   std::string err;
   const nlohmann::json* doc = assets.templateDocument(templateName, &err);
   if (!doc) {
@@ -131,10 +125,8 @@ Entity* Engine::instantiate(const std::string& templateName, Vec3 position, Quat
   std::string name = stem + "(Clone)";
   std::vector<std::string> errors;
   Entity* e = buildDocument(*doc, assets.templatePath(templateName), parent, errors, &name);
-  if (e) {
-    e->transform.setPosition(position);
-    e->transform.setRotation(rotation);
-  }
+  if (e && position) e->transform.setPosition(*position);
+  if (e && rotation) e->transform.setRotation(*rotation);
   return finishInstantiate(e, errors, "template " + templateName);
 }
 

@@ -161,6 +161,7 @@ class Engine {
   void collectSubtree(Entity* e, std::vector<Entity*>& out) const;
   void resumeRoutine(RoutineSlot& slot);
   Entity* finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what);
+  Entity* placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position, const Quat* rotation);
 
   static Engine* current_;
   Backend* backend_ = nullptr;

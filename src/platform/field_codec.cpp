@@ -1,5 +1,7 @@
 #include "platform/field_codec.h"
 
+#include <functional>
+
 #include "platform/engine.h"
 #include "platform/entity.h"
 
@@ -35,28 +37,12 @@ bool decodeVec(const nlohmann::json& j, float* out, int n, std::string& err) {
   return true;
 }
 
-bool decodeEntityRef(const nlohmann::json& j, Entity*& slot, LoadContext& ctx, std::string& err) {
-  slot = nullptr;
-  if (j.is_null()) return true;
-  if (!j.is_string()) {
-    err = "expected an entity path";
-    return false;
-  }
-  std::string path = j.get<std::string>();
-  Entity* root = ctx.root;
-  Engine* engine = ctx.engine;
-  std::string where = ctx.source + ": " + ctx.where;
-  Entity** target = &slot;
-  ctx.deferred.push_back([=](std::vector<std::string>& errors) {
-    *target = resolvePath(*engine, root, path);
-    if (!*target) errors.push_back(where + ": no entity at \"" + path + "\"");
-  });
-  return true;
-}
-
-bool decodeComponentRef(const nlohmann::json& j, Component** slot, bool (*matches)(Component*), LoadContext& ctx,
-                        std::string& err) {
-  *slot = nullptr;
+namespace {
+// Reads a path now and resolves it once the whole document exists.
+bool deferPath(const nlohmann::json& j, LoadContext& ctx, std::string& err,
+               std::function<void(Entity*, const std::string& path, const std::string& where,
+                                  std::vector<std::string>& errors)>
+                   resolved) {
   if (j.is_null()) return true;
   if (!j.is_string()) {
     err = "expected an entity path";
@@ -72,14 +58,33 @@ bool decodeComponentRef(const nlohmann::json& j, Component** slot, bool (*matche
       errors.push_back(where + ": no entity at \"" + path + "\"");
       return;
     }
-    for (auto& c : e->components())
-      if (matches(c.get())) {
-        *slot = c.get();
-        return;
-      }
-    errors.push_back(where + ": \"" + path + "\" has no component of the expected type");
+    resolved(e, path, where, errors);
   });
   return true;
+}
+}  // namespace
+
+bool decodeEntityRef(const nlohmann::json& j, Entity*& slot, LoadContext& ctx, std::string& err) {
+  slot = nullptr;
+  Entity** target = &slot;
+  return deferPath(j, ctx, err, [target](Entity* e, const std::string&, const std::string&, std::vector<std::string>&) {
+    *target = e;
+  });
+}
+
+bool decodeComponentRef(const nlohmann::json& j, Component** slot, bool (*matches)(Component*), LoadContext& ctx,
+                        std::string& err) {
+  *slot = nullptr;
+  return deferPath(j, ctx, err,
+                   [slot, matches](Entity* e, const std::string& path, const std::string& where,
+                                   std::vector<std::string>& errors) {
+                     for (auto& c : e->components())
+                       if (matches(c.get())) {
+                         *slot = c.get();
+                         return;
+                       }
+                     errors.push_back(where + ": \"" + path + "\" has no component of the expected type");
+                   });
 }
 
 bool decodeTexture(const nlohmann::json& j, std::shared_ptr<Texture>& slot, LoadContext& ctx, std::string& err) {
