@@ -44,6 +44,44 @@ TEST_F(PhysicsTest, ImpulseMovesABodyAsExpected) {
   }
 }
 
+// A force given every frame accelerates the body by force / mass per second;
+// its y part lifts it.
+TEST_F(PhysicsTest, ContinuousForcesAccelerate) {
+  rd::Entity* e = ball("b", {0, 2, 0}, 0.2f);
+  rd::Rigidbody* rb = body(e, 2);
+  for (int i = 0; i < 60; ++i) {
+    rb->addForce({4, 1, 0});
+    engine->step();
+  }
+  EXPECT_NEAR(rb->velocity.x, 2, 1e-3f);
+  EXPECT_NEAR(rb->velocity.y, 0.5f, 1e-3f);
+  // The speed grew by 2/60 each frame: the distance is the sum of the speeds over the frames.
+  EXPECT_NEAR(e->transform.position().x, 2.0f / 60 * 61 * 60 / 2 / 60, 1e-3f);
+  EXPECT_GT(e->transform.position().y, 2.2f);
+}
+
+// A body hit off its centre turns about y unless its template freezes rotation;
+// the turn is written to its transform and keeps its tilt.
+TEST_F(PhysicsTest, RotationTurnsOnlyWhereNotFrozen) {
+  for (bool frozen : {true, false}) {
+    SCOPED_TRACE(frozen ? "frozen" : "free");
+    TearDown();
+    SetUp();
+    rd::Entity* plank = box("plank", {0, 2, 0}, {4, 1, 0.4f});
+    body(plank)->freezeRotation = frozen;
+    rd::Entity* hammer = ball("hammer", {1.8f, 2, -3}, 0.3f);
+    body(hammer, 5)->velocity = {0, 0, 8};
+    engine->runFrames(60);
+    rd::Vec3 tilt = plank->transform.eulerAngles();
+    EXPECT_NEAR(tilt.x, 90, 0.1f);
+    float yaw = tilt.y > 180 ? tilt.y - 360 : tilt.y;
+    if (frozen)
+      EXPECT_NEAR(yaw, 0, 1e-3f);
+    else
+      EXPECT_GT(std::fabs(yaw), 5);
+  }
+}
+
 // Throwing the kinematic switch stops the body where it is; throwing it back
 // lets an impulse move it again.
 TEST_F(PhysicsTest, KinematicSwitchStopsMotion) {
