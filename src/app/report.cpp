@@ -1,5 +1,6 @@
 #include "app/report.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "inventory/inventory.h"
@@ -43,6 +44,12 @@ std::string gameReport(const rd::Engine& engine, bool withMap) {
   j["backpack"] = names(inventory::backpack);
   j["depot"] = names(inventory::depo);
   j["equipment"] = names(inventory::inv);
+  if (!data::currentDungeonTheme.empty() && data::currentDungeonTheme[0]) {
+    // Theme pictures are named after their theme plus an index.
+    std::string theme = data::currentDungeonTheme[0]->name;
+    while (!theme.empty() && std::isdigit(static_cast<unsigned char>(theme.back()))) theme.pop_back();
+    j["dungeonTheme"] = theme;
+  }
   if (withMap) j["currentmap"] = data::currentmap;
   return j.dump();
 }

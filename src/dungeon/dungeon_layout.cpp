@@ -1,6 +1,8 @@
 #include "dungeon/dungeon_layout.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/random.h"
 
@@ -57,15 +59,19 @@ int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* 
   int walks = 0;
   int floors = 0;
   const int goalR = height - 10, goalC = width - 10;
+  // The walks run on a flat scratch grid; only the accepted one is written out.
+  std::vector<unsigned char> cells(static_cast<size_t>(height) * width);
+  const size_t goal = static_cast<size_t>(goalR) * width + goalC;
   for (;;) {
     ++walks;
     // Most walks come out too big: refill the same grid instead of building a new one.
-    fill(grid, height, width, rockCode);
+    std::fill(cells.begin(), cells.end(), 1);
     floors = 0;
     int r = 10, c = 10;
     do {
-      if (grid[r][c] != floorCode) {
-        grid[r][c] = floorCode;
+      unsigned char& cell = cells[static_cast<size_t>(r) * width + c];
+      if (cell) {
+        cell = 0;
         ++floors;
       }
       switch (random.range(0, 3)) {
@@ -76,9 +82,13 @@ int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* 
       }
       if (c < 5 || c > width - 5) c = 10;
       if (r < 5 || r > height - 5) r = 10;
-    } while (grid[goalR][goalC] != floorCode);
+    } while (cells[goal]);
     if (floors <= 300) break;
   }
+  fill(grid, height, width, rockCode);
+  for (int rr = 0; rr < height; ++rr)
+    for (int cc = 0; cc < width; ++cc)
+      if (!cells[static_cast<size_t>(rr) * width + cc]) grid[rr][cc] = floorCode;
   if (attempts) *attempts = walks;
   raiseWalls(grid);
   return floors;

@@ -1,7 +1,13 @@
 #include "player/CameraController.h"
 
 #include "platform/component_registry.h"
+#include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
+
+void CameraController::start() {
+  if (auto* cam = entity().get<rd::Camera>())
+    cam->orthographicSize = static_cast<float>(engine().storage.getInt("cameraZoom", 5));
+}
 
 void CameraController::lateUpdate() {
   rd::Entity* hero = engine().findWithTag("Player");

@@ -6,5 +6,7 @@
 class CameraController : public rd::Component {
  public:
   rd::Vec3 offset{0, 20, 0};
+  // Each scene has its own camera; the player's zoom carries over to it.
+  void start() override;
   void lateUpdate() override;
 };
