@@ -316,13 +316,17 @@ void Engine::runTimersAndRoutines() {
     routines_[i].frameStarted = copy.frameStarted;
     if (copy.dead) routines_[i].dead = true;
   }
+  purgeDeadRoutines();
+}
+
+void Engine::purgeDeadRoutines() {
+  // Outside any routine's own run: destroying a running frame would be fatal.
   for (auto& r : routines_)
     if (r.dead && r.handle) {
       r.handle.destroy();
       r.handle = {};
     }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }),
-                  routines_.end());
+  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
 }
 
 // ---------------------------------------------------------------- frame
@@ -392,13 +396,7 @@ void Engine::removeNow(Entity* root) {
     root->parent_ = nullptr;
   }
   // Kill routine frames now: they may refer to the components being freed.
-  for (auto& r : routines_)
-    if (r.dead && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
-    }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }),
-                  routines_.end());
+  purgeDeadRoutines();
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
   std::erase_if(pendingStarts_, [&](Component* c) { return c->removed_; });
   std::erase_if(pendingComponentRemovals_, [&](Component* c) { return c->removed_; });
@@ -430,12 +428,7 @@ void Engine::runRemovals() {
     stopRoutines(c);
     c->removed_ = true;
     std::erase_if(pendingStarts_, [&](Component* p) { return p == c; });
-    for (auto& r : routines_)
-      if (r.dead && r.handle) {
-        r.handle.destroy();
-        r.handle = {};
-      }
-    std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
+    purgeDeadRoutines();
     std::erase_if(timers_, [](const Timer& t) { return t.dead; });
     std::erase_if(e.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }

@@ -160,6 +160,7 @@ class Engine {
   void removeNow(Entity* e);
   void collectSubtree(Entity* e, std::vector<Entity*>& out) const;
   void resumeRoutine(RoutineSlot& slot);
+  void purgeDeadRoutines();
   Entity* finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what);
   Entity* placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position, const Quat* rotation);
 
