@@ -203,7 +203,7 @@ TEST(NrbfReader, AcceptsObjectsInAnyOrderInlineAndOtherArrayRecords) {
 }
 
 TEST(NrbfReader, AcceptsAnyLibraryIdentity) {
-    for (const char* lib : {"Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null", "x", ""}) {
+    for (const char* lib : {"Runedeep, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null", "x", ""}) {
         records::EncodeOptions o;
         o.library = lib;
         auto bytes = records::encode(sample_backpack(2), o);

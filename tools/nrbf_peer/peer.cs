@@ -100,7 +100,7 @@ public class SaveLoadPlayerSkin
 }
 
 // Maps the game's library (whatever its identity string) onto this assembly,
-// including inside generic arguments such as List`1[[itemsaver, Assembly-CSharp, ...]].
+// including inside generic arguments such as List`1[[itemsaver, Runedeep, ...]].
 sealed class AnyLibraryBinder : SerializationBinder
 {
     static readonly string Mine = typeof(saveload).Assembly.FullName;

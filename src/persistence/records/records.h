@@ -18,7 +18,7 @@ namespace rd::records {
 
 // Library identity written for the game's record classes (the reader accepts
 // any) and the runtime library named inside generic type names.
-inline constexpr const char* kGameLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr const char* kGameLibrary = "Runedeep, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline constexpr const char* kRuntimeLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 using Rgba = std::array<float, 4>;  // r, g, b, a, each 0 to 1
