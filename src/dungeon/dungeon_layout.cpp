@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/random.h"
@@ -60,7 +61,7 @@ int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* 
   int floors = 0;
   const int goalR = height - 10, goalC = width - 10;
   // The walks run on a flat scratch grid; only the accepted one is written out.
-  std::vector<unsigned char> cells(static_cast<size_t>(height) * width);
+  std::vector<uint16_t> cells(static_cast<size_t>(height) * width);  // not char: char stores alias the random state
   const size_t goal = static_cast<size_t>(goalR) * width + goalC;
   for (;;) {
     ++walks;
@@ -68,20 +69,18 @@ int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* 
     std::fill(cells.begin(), cells.end(), 1);
     floors = 0;
     int r = 10, c = 10;
+    // Branch-free steps: the directions are random, so branches would mispredict.
+    static constexpr int dR[4] = {1, -1, 0, 0};
+    static constexpr int dC[4] = {0, 0, 1, -1};
     do {
-      unsigned char& cell = cells[static_cast<size_t>(r) * width + c];
-      if (cell) {
-        cell = 0;
-        ++floors;
-      }
-      switch (random.range(0, 3)) {
-        case 0: ++r; break;
-        case 1: --r; break;
-        case 2: ++c; break;
-        default: --c; break;
-      }
-      if (c < 5 || c > width - 5) c = 10;
-      if (r < 5 || r > height - 5) r = 10;
+      uint16_t& cell = cells[static_cast<size_t>(r) * width + c];
+      floors += cell;
+      cell = 0;
+      int d = random.range(0, 3);
+      r += dR[d];
+      c += dC[d];
+      c = (c < 5 || c > width - 5) ? 10 : c;
+      r = (r < 5 || r > height - 5) ? 10 : r;
     } while (cells[goal]);
     if (floors <= 300) break;
   }

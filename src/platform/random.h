@@ -15,7 +15,11 @@ class Random {
   void setSeed(uint64_t seed);
   uint64_t seed() const { return seed_; }
 
-  // Whole number from a to b, both included (a > b swaps them).
+  // Whole number from a to b, both included (a > b swaps them). Inlined: the
+  // floor generator draws millions of directions.
+#if defined(__GNUC__)
+  __attribute__((always_inline))
+#endif
   int range(int a, int b) {
     if (a > b) std::swap(a, b);
     ++draws_;
