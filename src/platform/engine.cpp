@@ -104,8 +104,8 @@ Entity* Engine::finishInstantiate(Entity* e, std::vector<std::string>& errors, c
   return e;
 }
 
-Entity* Engine::instantiateLocal(const std::string& templateName, Entity* parent) {
-  return placeTemplate(templateName, parent, nullptr, nullptr);
+Entity* Engine::instantiate(const std::string& templateName) {
+  return placeTemplate(templateName, nullptr, nullptr, nullptr);
 }
 
 Entity* Engine::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Entity* parent) {

@@ -77,10 +77,10 @@ class Engine {
   // Null, with a log line, if the template is missing or malformed.
   Entity* instantiate(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
                       Entity* parent = nullptr);
-  Entity* instantiate(const std::string& templateName) { return instantiateLocal(templateName, nullptr); }
+  // The same, keeping the template's own position and rotation.
+  Entity* instantiate(const std::string& templateName);
   // Copies an entity with its whole hierarchy; references inside it follow the copy.
   Entity* instantiate(const Entity& original, Vec3 position, Quat rotation, Entity* parent = nullptr);
-  Entity* instantiateLocal(const std::string& templateName, Entity* parent);
   // Removal happens at the end of the frame (or after delay seconds).
   void destroy(Entity* e, float delay = 0);
   void destroy(Component* c) { if (c) c->entity().removeComponent(c); }

@@ -1,16 +1,13 @@
 #include "platform/storage.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/safe_file.h"
 
 namespace rd {
 
@@ -101,41 +98,11 @@ std::optional<std::vector<uint8_t>> Storage::readFile(const std::string& path) {
 }
 
 bool Storage::writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what + " " + path + ": " + std::strerror(errno);
-    return false;
-  };
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create");
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int saved = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      errno = saved;
-      return fail("cannot write");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int saved = errno;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("cannot flush");
-  }
-  ::close(fd);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("cannot replace");
-  }
-  return true;
+  AtomicWriteOptions plain;
+  plain.keep_backup = false;
+  auto r = write_file_atomic(path, bytes, plain);
+  if (!r && error) *error = r.error();
+  return r.ok();
 }
 
 }  // namespace rd

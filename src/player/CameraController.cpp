@@ -10,7 +10,8 @@ void CameraController::start() {
 }
 
 void CameraController::lateUpdate() {
-  rd::Entity* hero = engine().findWithTag("Player");
+  if (!hero_) hero_ = engine().findWithTag("Player");
+  rd::Entity* hero = hero_.get();
   if (!hero) return;
   transform().setPosition(hero->transform.position() + offset);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the camera above the hero.
 #include "platform/component.h"
+#include "platform/entity_ref.h"
 #include "platform/math.h"
 
 class CameraController : public rd::Component {
@@ -9,4 +10,7 @@ class CameraController : public rd::Component {
   // Each scene has its own camera; the player's zoom carries over to it.
   void start() override;
   void lateUpdate() override;
+
+ private:
+  rd::EntityRef hero_;  // looked up again only when gone
 };

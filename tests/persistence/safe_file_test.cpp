@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "persistence/records/save_files.h"
-#include "persistence/safe_file.h"
+#include "platform/safe_file.h"
 #include "persistence/samples.h"
 
 namespace rd::test {

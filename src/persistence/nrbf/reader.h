@@ -5,7 +5,7 @@
 #include <span>
 
 #include "persistence/nrbf/graph.h"
-#include "persistence/nrbf/result.h"
+#include "platform/result.h"
 
 namespace rd::nrbf {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "persistence/nrbf/graph.h"
-#include "persistence/nrbf/result.h"
+#include "platform/result.h"
 
 namespace rd::nrbf {
 

@@ -11,7 +11,7 @@
 
 #include "persistence/nrbf/graph.h"
 #include "persistence/nrbf/reader.h"
-#include "persistence/nrbf/result.h"
+#include "platform/result.h"
 #include "persistence/records/records.h"
 
 namespace rd::records {

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "persistence/nrbf/result.h"
+#include "platform/result.h"
 #include "persistence/records/codec.h"
 
 namespace rd::records {

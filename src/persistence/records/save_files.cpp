@@ -1,6 +1,6 @@
 #include "persistence/records/save_files.h"
 
-#include "persistence/safe_file.h"
+#include "platform/safe_file.h"
 
 namespace rd::records {
 

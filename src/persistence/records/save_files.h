@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "persistence/nrbf/result.h"
+#include "platform/result.h"
 #include "persistence/records/codec.h"
 #include "persistence/records/records.h"
 

@@ -10,7 +10,7 @@
 #include "persistence/records/codec.h"
 #include "persistence/records/json.h"
 #include "persistence/records/save_files.h"
-#include "persistence/safe_file.h"
+#include "platform/safe_file.h"
 
 namespace {
 

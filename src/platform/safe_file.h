@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/nrbf/result.h"
+#include "platform/result.h"
 
 namespace rd {
 
