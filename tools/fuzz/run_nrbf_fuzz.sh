@@ -36,7 +36,7 @@ clang++ "${FLAGS[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=
     "$ROOT/tests/fuzz/nrbf_reader.cpp" "${CODEC[@]}" -o "$WORK/fuzz_nrbf_reader"
 # The save tool, to write the seeds.
 clang++ -std=c++20 -O1 -I"$SRC" "$SRC/tools/save/main.cpp" "${CODEC[@]}" "$SRC"/persistence/records/json.cpp \
-    "$SRC"/persistence/records/save_files.cpp "$SRC"/persistence/safe_file.cpp -o "$WORK/runedeep-save"
+    "$SRC"/persistence/records/save_files.cpp "$SRC"/platform/safe_file.cpp -o "$WORK/runedeep-save"
 SAVE="$WORK/runedeep-save"
 
 # Seeds: our writer's files for each record kind, from small JSON records.
