@@ -200,7 +200,9 @@ bool SaveData() {
   return save(rec::SaveFile::Stats, s, "SaveData");
 }
 
-bool SaveBpData() { return save(rec::SaveFile::Backpack, rec::SaveLoadItems{saversOf(inventory::backpack)}, "SaveBpData"); }
+bool SaveBpData() {
+  return save(rec::SaveFile::Backpack, rec::SaveLoadItems{saversOf(inventory::backpack)}, "SaveBpData");
+}
 
 bool SaveDepoData() {
   return save(rec::SaveFile::Depot, rec::SaveLoadItemsDepo{saversOf(inventory::depo)}, "SaveDepoData");

@@ -20,11 +20,11 @@ namespace rd {
 std::filesystem::path backup_path(const std::filesystem::path& file);
 
 struct AtomicWriteOptions {
-    // Keep the content that FILE had before as FILE.bak.
-    bool keep_backup = true;
-    // Decides whether the old content of FILE is good enough to become the
-    // backup; when it says no, the existing backup stays. Empty: always.
-    std::function<bool(std::span<const std::uint8_t>)> is_good;
+  // Keep the content that FILE had before as FILE.bak.
+  bool keep_backup = true;
+  // Decides whether the old content of FILE is good enough to become the
+  // backup; when it says no, the existing backup stays. Empty: always.
+  std::function<bool(std::span<const std::uint8_t>)> is_good;
 };
 
 // Replaces the content of `file` by `data`:
@@ -43,8 +43,8 @@ Result<void> write_file_atomic(const std::filesystem::path& file, std::span<cons
 Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file, std::size_t max_bytes = 64u << 20);
 
 struct FallbackRead {
-    bool from_backup = false;   // the main file was unreadable; the backup was used
-    std::string main_error;     // why the main file was not used (when from_backup)
+  bool from_backup = false;  // the main file was unreadable; the backup was used
+  std::string main_error;    // why the main file was not used (when from_backup)
 };
 
 // Reads FILE and hands it to `accept` (which decodes it and keeps the result).

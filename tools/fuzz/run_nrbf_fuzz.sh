@@ -28,7 +28,7 @@ if [ "${RUNEDEEP_FUZZ_CMAKE:-0}" = 1 ]; then
 fi
 
 SRC="$ROOT/src"
-CODEC=("$SRC"/persistence/nrbf/reader.cpp "$SRC"/persistence/nrbf/writer.cpp
+CODEC=("$SRC"/platform/nrbf/reader.cpp "$SRC"/platform/nrbf/writer.cpp
        "$SRC"/persistence/records/codec.cpp "$SRC"/persistence/records/texture.cpp)
 FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$SRC" -Wall -Wextra -Werror -Wno-unused-parameter)
 echo "building $WORK/fuzz_nrbf_reader"

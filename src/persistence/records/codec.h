@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "persistence/nrbf/graph.h"
-#include "persistence/nrbf/reader.h"
-#include "platform/result.h"
 #include "persistence/records/records.h"
+#include "platform/nrbf/graph.h"
+#include "platform/nrbf/reader.h"
+#include "platform/result.h"
 
 namespace rd::records {
 
@@ -20,10 +20,11 @@ using AnyRecord = std::variant<saveload, SaveLoadItems, SaveLoadItemsDepo, SaveL
 
 // The class name of a root record ("saveload", "SaveLoadItems", ...).
 const char* class_name(const AnyRecord& record);
-template <class T> const char* class_name();
+template <class T>
+const char* class_name();
 
 struct EncodeOptions {
-    std::string library = kGameLibrary;  // identity string of the game's library
+  std::string library = kGameLibrary;  // identity string of the game's library
 };
 
 // The object graph of a record, shaped as the game's C# classes give it to
@@ -44,7 +45,8 @@ Result<void> validate(const SaveLoadPlayerSkin& r);
 Result<void> validate(const AnyRecord& r);
 
 // validate + to_graph + nrbf::write.
-template <class T> Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o = {});
+template <class T>
+Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o = {});
 Result<std::vector<std::uint8_t>> encode(const AnyRecord& record, const EncodeOptions& o = {});
 
 // Strict conversion of a graph: only the classes and member layouts of the
@@ -52,11 +54,13 @@ Result<std::vector<std::uint8_t>> encode(const AnyRecord& record, const EncodeOp
 // records' names and types), every reference to an object of the expected class, then
 // validate().
 Result<AnyRecord> from_graph(const nrbf::Graph& g);
-template <class T> Result<T> from_graph(const nrbf::Graph& g);
+template <class T>
+Result<T> from_graph(const nrbf::Graph& g);
 
 // nrbf::read (with the limits below) + from_graph.
 nrbf::Limits save_file_limits();
 Result<AnyRecord> decode(std::span<const std::uint8_t> bytes);
-template <class T> Result<T> decode(std::span<const std::uint8_t> bytes);
+template <class T>
+Result<T> decode(std::span<const std::uint8_t> bytes);
 
 }  // namespace rd::records

@@ -7,12 +7,11 @@
 // element [r, g, b, a] or null (an element that holds no list), a string
 // member that is none is null.
 
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/result.h"
 #include "persistence/records/codec.h"
+#include "platform/result.h"
 
 namespace rd::records {
 

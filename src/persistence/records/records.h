@@ -19,7 +19,8 @@ namespace rd::records {
 // Library identity written for the game's record classes (the reader accepts
 // any) and the runtime library named inside generic type names.
 inline constexpr const char* kGameLibrary = "Runedeep, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline constexpr const char* kRuntimeLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline constexpr const char* kRuntimeLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 using Rgba = std::array<float, 4>;  // r, g, b, a, each 0 to 1
 
@@ -28,38 +29,38 @@ using Rgba = std::array<float, 4>;  // r, g, b, a, each 0 to 1
 // counted from the texture's origin. An element may hold no list (only files
 // written by older versions after a failed pixel read have such holes).
 struct TextureGrid {
-    int width = 0;   // the first length (columns x)
-    int height = 0;  // the second length (rows y)
-    std::vector<std::optional<Rgba>> cells;  // [x * height + y], the array's row-major order
+  int width = 0;                           // the first length (columns x)
+  int height = 0;                          // the second length (rows y)
+  std::vector<std::optional<Rgba>> cells;  // [x * height + y], the array's row-major order
 
-    static TextureGrid filled(int w, int h, const Rgba& value = {0, 0, 0, 0});
-    std::optional<Rgba>& at(int x, int y) { return cells[static_cast<std::size_t>(x) * height + y]; }
-    const std::optional<Rgba>& at(int x, int y) const { return cells[static_cast<std::size_t>(x) * height + y]; }
-    bool operator==(const TextureGrid&) const = default;
+  static TextureGrid filled(int w, int h, const Rgba& value = {0, 0, 0, 0});
+  std::optional<Rgba>& at(int x, int y) { return cells[static_cast<std::size_t>(x) * height + y]; }
+  const std::optional<Rgba>& at(int x, int y) const { return cells[static_cast<std::size_t>(x) * height + y]; }
+  bool operator==(const TextureGrid&) const = default;
 };
 
 // A plain picture: the pixels of a texture as the texture's own pixel access
 // counts them. Pixel (x, y) is pixels[(y * width + x) * 4 + channel].
 struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<float> pixels;
+  int width = 0;
+  int height = 0;
+  std::vector<float> pixels;
 
-    static RgbaImage blank(int w, int h) { return {w, h, std::vector<float>(static_cast<std::size_t>(w) * h * 4, 0.0f)}; }
-    // True when pixel (x, y) exists; reading any other pixel is a failed read.
-    bool readable(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               pixels.size() >= (static_cast<std::size_t>(y) * width + x + 1) * 4;
-    }
-    Rgba get(int x, int y) const {
-        const float* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-    void set(int x, int y, const Rgba& c) {
-        float* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-        p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = c[3];
-    }
-    bool operator==(const RgbaImage&) const = default;
+  static RgbaImage blank(int w, int h) { return {w, h, std::vector<float>(static_cast<std::size_t>(w) * h * 4, 0.0f)}; }
+  // True when pixel (x, y) exists; reading any other pixel is a failed read.
+  bool readable(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           pixels.size() >= (static_cast<std::size_t>(y) * width + x + 1) * 4;
+  }
+  Rgba get(int x, int y) const {
+    const float* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  void set(int x, int y, const Rgba& c) {
+    float* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = c[3];
+  }
+  bool operator==(const RgbaImage&) const = default;
 };
 
 // `translatetexture()` of `itemsaver`: a 16 x 16 grid; [x, y] holds
@@ -81,85 +82,85 @@ TextureGrid translatetexture_skin(const RgbaImage& image);
 RgbaImage rebuildtexture(const TextureGrid& grid);
 
 struct saveload {
-    std::int32_t hp = 100;
-    std::int32_t mp = 100;
-    std::int32_t exp = 0;
-    std::int32_t level = 1;
-    std::int32_t remainingsp = 0;
-    std::int32_t strength = 5;
-    std::int32_t endurance = 5;
-    std::int32_t agility = 5;
-    std::int32_t luck = 5;
-    std::int32_t gold = 1000;
-    std::int32_t diamonds = 0;
-    std::int32_t expgate = 10;
-    std::int32_t dungeondifficulty = 1;
-    bool mapAvailable = true;
-    std::int32_t nOfPotions = 0;
-    std::int32_t nOfArrows = 0;
-    std::optional<std::string> levelName;
-    bool operator==(const saveload&) const = default;
+  std::int32_t hp = 100;
+  std::int32_t mp = 100;
+  std::int32_t exp = 0;
+  std::int32_t level = 1;
+  std::int32_t remainingsp = 0;
+  std::int32_t strength = 5;
+  std::int32_t endurance = 5;
+  std::int32_t agility = 5;
+  std::int32_t luck = 5;
+  std::int32_t gold = 1000;
+  std::int32_t diamonds = 0;
+  std::int32_t expgate = 10;
+  std::int32_t dungeondifficulty = 1;
+  bool mapAvailable = true;
+  std::int32_t nOfPotions = 0;
+  std::int32_t nOfArrows = 0;
+  std::optional<std::string> levelName;
+  bool operator==(const saveload&) const = default;
 };
 
 struct itemsaver {
-    bool isepic = false;
-    std::optional<std::string> typeofitem;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    bool vanilla = false;
-    bool pickaxe = false;
-    bool lifesteal = false;
-    std::int32_t lifestealValue = 0;
-    bool tripleshot = false;
-    bool fireresist = false;
-    bool dpreducer = false;
-    bool damagereducing = false;
-    std::int32_t damagereducingValue = 0;
-    bool evasion = false;
-    std::int32_t evasionValue = 0;
-    std::int32_t bonusMana = 0;
-    std::int32_t itemstr = 0;
-    std::int32_t itemend = 0;
-    std::int32_t itemagi = 0;
-    std::int32_t itemlck = 0;
-    bool isEquipped = false;
-    TextureGrid translatedtexture = TextureGrid::filled(16, 16);
+  bool isepic = false;
+  std::optional<std::string> typeofitem;
+  std::optional<std::string> name;
+  std::optional<std::string> description;
+  bool vanilla = false;
+  bool pickaxe = false;
+  bool lifesteal = false;
+  std::int32_t lifestealValue = 0;
+  bool tripleshot = false;
+  bool fireresist = false;
+  bool dpreducer = false;
+  bool damagereducing = false;
+  std::int32_t damagereducingValue = 0;
+  bool evasion = false;
+  std::int32_t evasionValue = 0;
+  std::int32_t bonusMana = 0;
+  std::int32_t itemstr = 0;
+  std::int32_t itemend = 0;
+  std::int32_t itemagi = 0;
+  std::int32_t itemlck = 0;
+  bool isEquipped = false;
+  TextureGrid translatedtexture = TextureGrid::filled(16, 16);
 
-    // `checkIfItemEquipped()`: `worn_descriptions` are the descriptions of the
-    // worn items of equipment slots 0 to 3 in order (empty slots left out; a
-    // worn item without description is nullopt). Sets isEquipped when one
-    // equals this record's description (text equality, and two missing
-    // descriptions are equal, as C# string equality has it).
-    void checkIfItemEquipped(std::span<const std::optional<std::string>> worn_descriptions);
-    // Fills translatedtexture from the item's picture (see translatetexture).
-    void translatetexture(const RgbaImage& image) { translatedtexture = records::translatetexture(image); }
+  // `checkIfItemEquipped()`: `worn_descriptions` are the descriptions of the
+  // worn items of equipment slots 0 to 3 in order (empty slots left out; a
+  // worn item without description is nullopt). Sets isEquipped when one
+  // equals this record's description (text equality, and two missing
+  // descriptions are equal, as C# string equality has it).
+  void checkIfItemEquipped(std::span<const std::optional<std::string>> worn_descriptions);
+  // Fills translatedtexture from the item's picture (see translatetexture).
+  void translatetexture(const RgbaImage& image) { translatedtexture = records::translatetexture(image); }
 
-    bool operator==(const itemsaver&) const = default;
+  bool operator==(const itemsaver&) const = default;
 };
 
 struct SaveLoadItems {
-    std::vector<itemsaver> bplist;
-    bool operator==(const SaveLoadItems&) const = default;
+  std::vector<itemsaver> bplist;
+  bool operator==(const SaveLoadItems&) const = default;
 };
 
 struct SaveLoadItemsDepo {
-    std::vector<itemsaver> bplist;
-    bool operator==(const SaveLoadItemsDepo&) const = default;
+  std::vector<itemsaver> bplist;
+  bool operator==(const SaveLoadItemsDepo&) const = default;
 };
 
 struct TextureSerializer {
-    TextureGrid translatedtexture = TextureGrid::filled(16, 16);
+  TextureGrid translatedtexture = TextureGrid::filled(16, 16);
 
-    TextureSerializer() = default;
-    // `TextureSerializer(texture)`: keeps the picture's grid.
-    explicit TextureSerializer(const RgbaImage& image) : translatedtexture(translatetexture_skin(image)) {}
-    bool operator==(const TextureSerializer&) const = default;
+  TextureSerializer() = default;
+  // `TextureSerializer(texture)`: keeps the picture's grid.
+  explicit TextureSerializer(const RgbaImage& image) : translatedtexture(translatetexture_skin(image)) {}
+  bool operator==(const TextureSerializer&) const = default;
 };
 
 struct SaveLoadPlayerSkin {
-    bool defaultSkin = true;
-    std::vector<TextureSerializer> playerSprites;
-    bool operator==(const SaveLoadPlayerSkin&) const = default;
+  bool defaultSkin = true;
+  std::vector<TextureSerializer> playerSprites;
+  bool operator==(const SaveLoadPlayerSkin&) const = default;
 };
 
 // Bounds that a save file must keep (the strict reader and the validator

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/result.h"
 #include "persistence/records/codec.h"
 #include "persistence/records/records.h"
+#include "platform/result.h"
 
 namespace rd::records {
 
@@ -29,19 +29,22 @@ std::filesystem::path save_path(const std::filesystem::path& data_dir, SaveFile 
 // needed, keeps the previous save (when it still decodes) as FILE.bak, and on
 // any failure (invalid record, full disk, read-only folder) leaves the old
 // files as they were.
-template <class T> Result<void> save_record(const std::filesystem::path& file, const T& record);
-template <> Result<void> save_record(const std::filesystem::path& file, const AnyRecord& record);
+template <class T>
+Result<void> save_record(const std::filesystem::path& file, const T& record);
+template <>
+Result<void> save_record(const std::filesystem::path& file, const AnyRecord& record);
 
 template <class T>
 struct Loaded {
-    T record;
-    bool from_backup = false;  // the main file was damaged; tell the player
-    std::string main_error;    // why, when from_backup
+  T record;
+  bool from_backup = false;  // the main file was damaged; tell the player
+  std::string main_error;    // why, when from_backup
 };
 
 // Strict decode of FILE, falling back to FILE.bak when FILE exists but cannot
 // be used. A missing FILE is an error ("no save file ...") without fallback.
-template <class T> Result<Loaded<T>> load_record(const std::filesystem::path& file);
+template <class T>
+Result<Loaded<T>> load_record(const std::filesystem::path& file);
 Result<Loaded<AnyRecord>> load_any(const std::filesystem::path& file);
 
 // For a new game: removes FILE and its backup.

@@ -28,97 +28,97 @@ const char* kUsage =
     "objects, lists arrays, a texture grid an array of columns x of rows y of [r, g, b, a] or null.\n";
 
 int usage() {
-    std::cerr << kUsage;
-    return 2;
+  std::cerr << kUsage;
+  return 2;
 }
 
 int print_json(const rd::records::AnyRecord& r) {
-    try {
-        std::cout << rd::records::to_json(r).dump() << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "runedeep-save: cannot print the record: " << e.what() << "\n";
-        return 1;
-    }
-    return std::cout.good() ? 0 : 1;
+  try {
+    std::cout << rd::records::to_json(r).dump() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "runedeep-save: cannot print the record: " << e.what() << "\n";
+    return 1;
+  }
+  return std::cout.good() ? 0 : 1;
 }
 
 rd::Result<rd::records::AnyRecord> read_strict(const std::string& file) {
-    auto bytes = rd::read_file(file);
-    if (!bytes) return rd::Error{bytes.error()};
-    auto r = rd::records::decode(*bytes);
-    if (!r) return rd::Error{file + ": " + r.error()};
-    return r;
+  auto bytes = rd::read_file(file);
+  if (!bytes) return rd::Error{bytes.error()};
+  auto r = rd::records::decode(*bytes);
+  if (!r) return rd::Error{file + ": " + r.error()};
+  return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    std::string library = rd::records::kGameLibrary;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--library") {
-            if (i + 1 >= argc) return usage();
-            library = argv[++i];
-        } else if (a == "-h" || a == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else {
-            args.push_back(std::move(a));
-        }
+  std::vector<std::string> args;
+  std::string library = rd::records::kGameLibrary;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--library") {
+      if (i + 1 >= argc) return usage();
+      library = argv[++i];
+    } else if (a == "-h" || a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      args.push_back(std::move(a));
     }
-    if (args.empty()) return usage();
-    const std::string& cmd = args[0];
+  }
+  if (args.empty()) return usage();
+  const std::string& cmd = args[0];
 
-    if ((cmd == "dump" || cmd == "check") && args.size() == 2) {
-        auto r = read_strict(args[1]);
-        if (!r) {
-            std::cerr << "runedeep-save: " << r.error() << "\n";
-            return 1;
-        }
-        if (cmd == "dump") return print_json(*r);
-        std::cout << "ok: " << args[1] << " holds a valid " << rd::records::class_name(*r) << " record\n";
-        return 0;
+  if ((cmd == "dump" || cmd == "check") && args.size() == 2) {
+    auto r = read_strict(args[1]);
+    if (!r) {
+      std::cerr << "runedeep-save: " << r.error() << "\n";
+      return 1;
     }
-    if (cmd == "load" && args.size() == 2) {
-        auto r = rd::records::load_any(args[1]);
-        if (!r) {
-            std::cerr << "runedeep-save: " << r.error() << "\n";
-            return 1;
-        }
-        if (r->from_backup)
-            std::cerr << "runedeep-save: warning: " << r->main_error << "; loaded the backup "
-                      << rd::backup_path(args[1]).string() << "\n";
-        return print_json(r->record);
+    if (cmd == "dump") return print_json(*r);
+    std::cout << "ok: " << args[1] << " holds a valid " << rd::records::class_name(*r) << " record\n";
+    return 0;
+  }
+  if (cmd == "load" && args.size() == 2) {
+    auto r = rd::records::load_any(args[1]);
+    if (!r) {
+      std::cerr << "runedeep-save: " << r.error() << "\n";
+      return 1;
     }
-    if (cmd == "write" && args.size() == 3) {
-        std::ifstream in(args[1], std::ios::binary);
-        if (!in) {
-            std::cerr << "runedeep-save: cannot open " << args[1] << "\n";
-            return 1;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto rec = rd::records::from_json_text(ss.str());
-        if (!rec) {
-            std::cerr << "runedeep-save: " << args[1] << ": " << rec.error() << "\n";
-            return 1;
-        }
-        rd::records::EncodeOptions o;
-        o.library = library;
-        auto bytes = rd::records::encode(*rec, o);
-        if (!bytes) {
-            std::cerr << "runedeep-save: " << bytes.error() << "\n";
-            return 1;
-        }
-        rd::AtomicWriteOptions wo;
-        wo.is_good = [](std::span<const std::uint8_t> old) { return rd::records::decode(old).ok(); };
-        auto w = rd::write_file_atomic(args[2], *bytes, wo);
-        if (!w) {
-            std::cerr << "runedeep-save: " << w.error() << "\n";
-            return 1;
-        }
-        return 0;
+    if (r->from_backup)
+      std::cerr << "runedeep-save: warning: " << r->main_error << "; loaded the backup "
+                << rd::backup_path(args[1]).string() << "\n";
+    return print_json(r->record);
+  }
+  if (cmd == "write" && args.size() == 3) {
+    std::ifstream in(args[1], std::ios::binary);
+    if (!in) {
+      std::cerr << "runedeep-save: cannot open " << args[1] << "\n";
+      return 1;
     }
-    return usage();
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto rec = rd::records::from_json_text(ss.str());
+    if (!rec) {
+      std::cerr << "runedeep-save: " << args[1] << ": " << rec.error() << "\n";
+      return 1;
+    }
+    rd::records::EncodeOptions o;
+    o.library = library;
+    auto bytes = rd::records::encode(*rec, o);
+    if (!bytes) {
+      std::cerr << "runedeep-save: " << bytes.error() << "\n";
+      return 1;
+    }
+    rd::AtomicWriteOptions wo;
+    wo.is_good = [](std::span<const std::uint8_t> old) { return rd::records::decode(old).ok(); };
+    auto w = rd::write_file_atomic(args[2], *bytes, wo);
+    if (!w) {
+      std::cerr << "runedeep-save: " << w.error() << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  return usage();
 }

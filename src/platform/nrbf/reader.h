@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "persistence/nrbf/graph.h"
+#include "platform/nrbf/graph.h"
 #include "platform/result.h"
 
 namespace rd::nrbf {
@@ -13,14 +13,14 @@ namespace rd::nrbf {
 // far above what a Runedeep save file needs (a full backpack is about 300 KB,
 // 11,000 objects, 4 levels of nesting) and far below what would hurt.
 struct Limits {
-    std::size_t max_input_bytes = 16u << 20;
-    std::uint32_t max_records = 1u << 20;            // objects, libraries and null runs together
-    std::uint32_t max_array_length = 1u << 20;       // elements of one array
-    std::uint64_t max_total_elements = 1u << 23;     // elements of all arrays together
-    std::uint32_t max_string_bytes = 1u << 16;       // one string, a class or member name
-    std::uint32_t max_members = 1024;                // members of one class
-    std::uint32_t max_depth = 32;                    // objects written inside objects
-    std::uint32_t max_rank = 8;
+  std::size_t max_input_bytes = 16u << 20;
+  std::uint32_t max_records = 1u << 20;         // objects, libraries and null runs together
+  std::uint32_t max_array_length = 1u << 20;    // elements of one array
+  std::uint64_t max_total_elements = 1u << 23;  // elements of all arrays together
+  std::uint32_t max_string_bytes = 1u << 16;    // one string, a class or member name
+  std::uint32_t max_members = 1024;             // members of one class
+  std::uint32_t max_depth = 32;                 // objects written inside objects
+  std::uint32_t max_rank = 8;
 };
 
 // Reads one MS-NRBF serialization stream into a Graph.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "persistence/nrbf/graph.h"
+#include "platform/nrbf/graph.h"
 #include "platform/result.h"
 
 namespace rd::nrbf {
