@@ -22,7 +22,8 @@ void showButton(rd::Entity* controls, const char* path, bool on) {
 }  // namespace
 
 void inventory::applyitem() {
-  int str = 0, end = 0, agi = 0, lck = 0;
+  // In 64 bits: four items of extreme bonuses must not wrap the totals.
+  std::int64_t str = 0, end = 0, agi = 0, lck = 0;
   for (auto& slot : inv)
     if (itemstats* s = statsOf(slot)) {
       str += s->itemstrength;
@@ -30,15 +31,15 @@ void inventory::applyitem() {
       agi += s->itemagility;
       lck += s->itemluck;
     }
-  data::totalstrength = data::strength + str;
-  data::totalendurance = end;
-  data::totalagility = data::agility + agi;
-  data::totalluck = data::luck + lck;
-  data::totalhp = data::hp + data::totalendurance + 5 * data::endurance;
-  int mana = data::mp;
+  data::totalstrength = rd::saturatingInt(data::strength + str);
+  data::totalendurance = rd::saturatingInt(end);
+  data::totalagility = rd::saturatingInt(data::agility + agi);
+  data::totalluck = rd::saturatingInt(data::luck + lck);
+  data::totalhp = rd::saturatingInt(std::int64_t{data::hp} + data::totalendurance + 5 * std::int64_t{data::endurance});
+  std::int64_t mana = data::mp;
   if (itemstats* h = statsOf(inv[1])) mana += h->bonusMana;
   if (itemstats* w = statsOf(inv[2])) mana += w->bonusMana;
-  data::totalmp = mana;
+  data::totalmp = rd::saturatingInt(mana);
 
   if (rd::Engine::exists()) {
     rd::Engine& eng = rd::Engine::current();

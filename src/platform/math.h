@@ -4,8 +4,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <limits>
 
 namespace rd {
+
+// A 64-bit result brought back into int range: sums of saved values and
+// formulas of the level must not wrap around.
+constexpr int saturatingInt(std::int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;

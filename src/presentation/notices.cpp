@@ -8,6 +8,9 @@
 
 namespace {
 
+// Above the windows (30) and the dialogue box (50), below the fades (100).
+constexpr int kNoticeInFront = 60;
+
 // Floating texts lie flat on the ground plane, facing the camera above.
 rd::Quat flat() { return rd::eulerDegrees(rd::Vec3(90, 0, 0)); }
 
@@ -64,7 +67,12 @@ void showOSmessage(const std::string& message, float fontSize, rd::Color fontCol
   if (!t) return;
   t->color = fontColor;
   if (!displayOnUICanvas) return;
-  if (auto* canvas = e->get<rd::Canvas>()) canvas->screenSpace = true;
+  // On the screen it is drawn in front of open windows and dialogue boxes
+  // (a failed save is reported while the character screen is open).
+  if (auto* canvas = e->get<rd::Canvas>()) {
+    canvas->screenSpace = true;
+    canvas->sortingOrder = kNoticeInFront;
+  }
   enableBestFit(*t);
   if (rd::Entity* first = e->child(0)) first->transform.localScale = rd::Vec3(fontSize, fontSize, fontSize);
 }

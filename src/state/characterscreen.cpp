@@ -1,5 +1,6 @@
 #include "state/characterscreen.h"
 
+#include <limits>
 #include <string>
 
 #include "inventory/inventory.h"
@@ -63,11 +64,12 @@ void characterscreen::incagilityx10() { spend(data::agility, 10); }
 void characterscreen::incluckx10() { spend(data::luck, 10); }
 
 void characterscreen::saveGame() {
+  // The text promises both files: a failed save says nothing of the kind
+  // (its own notice tells the player).
+  if (!general_functions::SaveData() || !general_functions::SaveBpData()) return;
   general_functions::ShowMessage(
       "Your progress has been saved: \n-Character statistics\n-Backpack.\n\nYou can load Your game from the "
       "startscreen upon next game launch.");
-  general_functions::SaveData();
-  general_functions::SaveBpData();
 }
 
 void characterscreen::open_char_custom() {
@@ -92,15 +94,16 @@ void characterscreen::OnValueChanged(float newValue) {
 void characterscreen::closeWindow() { engine().destroy(&entity()); }
 
 int characterscreen::calculateTXP() {
-  int total = 0;
-  for (int i = 0; i < data::level; ++i) total += 5 * i * (i + 1);
-  return total;
+  // The sum passes the int range near level 1100; it stops there.
+  std::int64_t total = 0;
+  for (std::int64_t i = 0; i < data::level && total < std::numeric_limits<int>::max(); ++i) total += 5 * i * (i + 1);
+  return rd::saturatingInt(total);
 }
 
 void characterscreen::rewrite_info() {
   if (!information) return;
-  information->text = "Level:" + std::to_string(data::level) + ", " + std::to_string(calculateTXP() + data::exp) +
-                      "xp\n" + std::to_string(data::expgate - data::exp) +
+  information->text = "Level:" + std::to_string(data::level) + ", " + std::to_string(std::int64_t{calculateTXP()} + data::exp) +
+                      "xp\n" + std::to_string(std::int64_t{data::expgate} - data::exp) +
                       "xp to go\n\nS:" + std::to_string(data::strength) + "\n\nE:" + std::to_string(data::endurance) +
                       "\n\nA:" + std::to_string(data::agility) + "\n\nL:" + std::to_string(data::luck) +
                       "\n\nUnspent skillpoints:" + std::to_string(data::remainingsp) +

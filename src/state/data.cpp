@@ -29,7 +29,7 @@ void data::checkforlvlup() {
     general_functions::showOSmessage("Level!");
     remainingsp += 20;
     exp -= expgate;
-    expgate = 5 * level * (level + 1);
+    expgate = rd::saturatingInt(5 * std::int64_t{level} * (level + 1));
     ++gained;
   }
   // One submission per level gained, each with the final level.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "items/itemstats.h"
 #include "platform/components/character_movement.h"
 #include "platform/components/sprite_renderer.h"
@@ -109,6 +111,27 @@ TEST_F(InventoryTest, LuckIsCappedAfterTheTotal) {
   inventory::applyitem();
   EXPECT_EQ(data::totalluck, 100);
   EXPECT_EQ(data::totalstrength, data::strength);
+}
+
+// Four items of extreme bonuses add up beyond int: the totals stop at the
+// ends of the int range instead of wrapping around.
+TEST_F(InventoryTest, ExtremeBonusesSaturateTheTotals) {
+  const int hi = std::numeric_limits<int>::max(), lo = std::numeric_limits<int>::min();
+  struct Case {
+    int bonus, strength, endurance, mana;
+  };
+  data::hp = hi;
+  data::endurance = hi;
+  for (Case c : {Case{hi, hi, hi, hi}, Case{-hi, lo, lo, lo}}) {
+    SCOPED_TRACE(c.bonus);
+    Bonus b{c.bonus, c.bonus, 0, 0, c.bonus};
+    inventory::inv = {item("armor", b), item("helmet", b), item("weapon", b), item("shield", b)};
+    inventory::applyitem();
+    EXPECT_EQ(data::totalstrength, c.strength);
+    EXPECT_EQ(data::totalendurance, c.endurance);
+    EXPECT_EQ(data::totalmp, c.mana);
+    EXPECT_EQ(data::totalhp, hi) << "hp and five times the endurance outweigh the items";
+  }
 }
 
 TEST_F(InventoryTest, UnequippingTheWornRangedWeaponLeavesNoAttack) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
@@ -102,6 +105,18 @@ TEST_F(CharacterScreenTest, ExperienceOfCompletedLevels) {
   }
 }
 
+// The sum of the gates passes the int range near level 1100.
+TEST_F(CharacterScreenTest, ExperienceOfCompletedLevelsStopsAtTheIntRange) {
+  open();
+  data::level = 1000;
+  EXPECT_EQ(screen->calculateTXP(), 5 * 999 * 1000 / 3 * 1001);
+  data::level = 100000;
+  data::exp = std::numeric_limits<int>::max();
+  EXPECT_EQ(screen->calculateTXP(), std::numeric_limits<int>::max());
+  screen->rewrite_info();
+  EXPECT_EQ(screen->information->text.rfind("Level:100000, 4294967294xp\n", 0), 0u) << screen->information->text;
+}
+
 TEST_F(CharacterScreenTest, SummaryShowsTotalExperienceAndBaseAttributes) {
   data::level = 3;
   data::exp = 25;
@@ -148,6 +163,30 @@ TEST_F(CharacterScreenTest, SavingTellsThePlayer) {
   screen->saveGame();
   runFrames(1);
   EXPECT_EQ(boxes(), before + 1);
+}
+
+// A data folder where nothing can be written (here "Saves" is a file, which
+// stops root as well as anyone): no "saved" box, and the red notice is drawn
+// in front of the window and of any dialogue box.
+TEST_F(CharacterScreenTest, AFailedSaveSaysSoInFrontAndNeverSaved) {
+  rd::Entity* hero = engine->createEntity("player");
+  hero->tag = "Player";  // notices stand above the hero
+  std::filesystem::create_directories(dataDir());
+  { std::ofstream(dataDir() + "/Saves") << "not a folder"; }
+  data::strength = 6;  // no help box
+  open();
+  runFrames(1);
+  const size_t before = boxes();
+  screen->saveGame();
+  runFrames(2);
+  EXPECT_EQ(boxes(), before) << "no box may say the progress was saved";
+  rd::Entity* notice = engine->find("OSmessage(Clone)");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getInChildren<rd::Text>(true)->text, "Could not save the game!");
+  const int front = notice->get<rd::Canvas>()->sortingOrder;
+  EXPECT_GT(front, window->get<rd::Canvas>()->sortingOrder);
+  rd::Entity* box = engine->instantiate("messagebox", rd::Vec3(0, 0, 0));
+  EXPECT_GT(front, box->get<rd::Canvas>()->sortingOrder);
 }
 
 }  // namespace

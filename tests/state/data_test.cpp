@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/game_services.h"
 #include "state/data.h"
 #include "support/game_fixture.h"
@@ -21,6 +23,20 @@ TEST_F(LevelUp, GatesFollowFiveTimesLevelTimesNextLevel) {
     }
     EXPECT_EQ(data::expgate, c.gate) << "level " << c.level;
     EXPECT_EQ(data::exp, 0);
+  }
+}
+
+// Past level 20723 the gate no longer fits an int; it stays at the largest
+// one instead of turning negative (which let every gain level up again).
+TEST_F(LevelUp, TheGateOfAHugeLevelStaysPositive) {
+  for (int level : {20723, 20724, 100000}) {
+    data::resetToDefaults();
+    data::level = level - 1;
+    data::expgate = 1;
+    data::exp = 1;
+    data::checkforlvlup();
+    EXPECT_EQ(data::level, level);
+    EXPECT_EQ(data::expgate, level <= 20723 ? 5 * level * (level + 1) : std::numeric_limits<int>::max());
   }
 }
 
