@@ -1,36 +1,33 @@
-// The hero's frames until the walking animation takes them over: the body
-// sprite shows the first frame.
 #include "presentation/animation_hooks.h"
 
-#include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
-
-namespace {
-std::shared_ptr<rd::Texture>& frame(int i) {
-  static std::shared_ptr<rd::Texture> frames[2];
-  return frames[i];
-}
-}  // namespace
+#include "platform/log.h"
+#include "presentation/animatewalking.h"
 
 void rebuildHeroWalkingSprites() {
-  auto [a, b] = heroWalkingFrames();
-  if (rd::Entity* sprite = rd::engine().find("player/Sprite"))
-    if (auto* r = sprite->get<rd::SpriteRenderer>(); r && a) {
-      r->setMainTexture(a);
-      r->rect = {0, 0, 16, 16};
-      r->pivot = {0.5f, 0.5f};
-    }
+  if (animatewalking* w = animatewalking::hero()) w->CreateSprites();
 }
 
 std::pair<std::shared_ptr<rd::Texture>, std::shared_ptr<rd::Texture>> heroWalkingFrames() {
+  std::shared_ptr<rd::Texture> a, b;
+  if (animatewalking* w = animatewalking::hero()) {
+    if (w->frames1.size() > 0) a = w->frames1[0];
+    if (w->frames1.size() > 1) b = w->frames1[1];
+  }
   auto& assets = rd::engine().assets;
-  auto a = frame(0) ? frame(0) : assets.texture("qelmSprites/Characters/player1");
-  auto b = frame(1) ? frame(1) : assets.texture("qelmSprites/Characters/player2");
+  if (!a) a = assets.texture("qelmSprites/Characters/player1");
+  if (!b) b = assets.texture("qelmSprites/Characters/player2");
   return {a, b};
 }
 
 void setHeroWalkingFrames(std::shared_ptr<rd::Texture> first, std::shared_ptr<rd::Texture> second) {
-  frame(0) = std::move(first);
-  frame(1) = std::move(second);
-  rebuildHeroWalkingSprites();
+  animatewalking* w = animatewalking::hero();
+  if (!w) {
+    rd::logLine("setHeroWalkingFrames: there is no hero to wear the frames");
+    return;
+  }
+  if (w->frames1.size() < 2) w->frames1.resize(2);
+  w->frames1[0] = std::move(first);
+  w->frames1[1] = std::move(second);
+  w->CreateSprites();
 }
