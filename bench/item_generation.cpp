@@ -10,11 +10,11 @@
 #include "app/game_setup.h"
 #include "items/item_sprites.h"
 #include "items/itemgeneration.h"
-#include "items/itemstats.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "skins/palette.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "dungeon/dungeon_functions.h"
 #include "dungeon/dungeon_layout.h"
 #include "inventory/inventory.h"
-#include "items/itemstats.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 
 namespace {
 bool pickaxeWorn() {

@@ -4,18 +4,16 @@
 
 #include "dungeon/destroyableRock1616.h"
 #include "dungeon/dungeon_functions.h"
-#include "flow/scene_functions.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
+#include "presentation/fades.h"
 #include "state/data.h"
 
 namespace {
 
-rd::Vec3 cellPosition(dungeonCell cell, float y) {
-  return rd::Vec3(2.0f * cell.first, y, 2.0f * cell.second);
-}
+rd::Vec3 cellPosition(dungeonCell cell, float y) { return rd::Vec3(2.0f * cell.first, y, 2.0f * cell.second); }
 
 // A random entry of the list; with take, the entry leaves the list.
 dungeonCell drawEntry(dungeonCellList& list, bool take) {

@@ -1,10 +1,10 @@
 #include "flow/bedScript.h"
 
-#include "flow/scene_functions.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "player/player_damage.h"
 #include "player/shooting.h"
+#include "presentation/fades.h"
 #include "presentation/notices.h"
 #include "state/data.h"
 #include "state/refresh.h"

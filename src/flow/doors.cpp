@@ -5,6 +5,7 @@
 #include "platform/components/physics_components.h"
 #include "platform/engine.h"
 #include "player/shooting.h"
+#include "presentation/fades.h"
 #include "state/data.h"
 
 void switchOffOwnCollider(rd::Component& c) {

@@ -1,11 +1,11 @@
 #include "flow/mainmenu.h"
 
-#include "flow/scene_functions.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
 #include "platform/entity_ref.h"
+#include "presentation/fades.h"
 #include "presentation/notices.h"
 #include "state/data.h"
 

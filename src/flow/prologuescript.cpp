@@ -2,7 +2,6 @@
 
 #include "flow/scene_functions.h"
 #include "inventory/inventory.h"
-#include "items/itemstats.h"
 #include "persistence/records/save_files.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
@@ -10,8 +9,10 @@
 #include "platform/engine.h"
 #include "player/shooting.h"
 #include "presentation/animation_hooks.h"
+#include "presentation/fades.h"
 #include "presentation/notices.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "state/refresh.h"
 
 namespace {

@@ -2,12 +2,9 @@
 
 #include "inventory/inventory.h"
 #include "platform/engine.h"
+#include "presentation/fades.h"
 
 namespace general_functions {
-
-void FadeScreenOut() { rd::engine().instantiate("UI/fadeout", rd::Vec3(0, 0, 0)); }
-
-void FadeScreenIn() { rd::engine().instantiate("UI/fadein", rd::Vec3(0, 0, 0)); }
 
 void goBackToTown() {
   FadeScreenOut();

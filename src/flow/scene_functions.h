@@ -8,8 +8,6 @@ class Entity;
 }  // namespace rd
 
 namespace general_functions {
-void FadeScreenOut();
-void FadeScreenIn();
 void goBackToTown();
 // Removes loose item entities (tags "Item" and "itemEpic") that neither the
 // backpack nor the depot holds.

@@ -4,6 +4,7 @@
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "presentation/fades.h"
 #include "presentation/notices.h"
 #include "state/data.h"
 

@@ -1,10 +1,10 @@
 #include "inventory/inventory.h"
 
-#include "items/itemstats.h"
 #include "platform/components/character_movement.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "state/refresh.h"
 
 namespace {

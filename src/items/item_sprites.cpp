@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "items/itemstats.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "platform/entity.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 
 namespace {
 

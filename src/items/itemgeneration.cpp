@@ -6,13 +6,13 @@
 
 #include "inventory/inventory.h"
 #include "items/item_sprites.h"
-#include "items/itemstats.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
 #include "platform/entity.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "inventory/inventory.h"
-#include "items/itemstats.h"
 #include "persistence/records/records.h"
 #include "persistence/records/save_files.h"
 #include "platform/components/sprite_renderer.h"
@@ -12,6 +11,7 @@
 #include "presentation/animation_hooks.h"
 #include "presentation/notices.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 
 namespace rec = rd::records;
 

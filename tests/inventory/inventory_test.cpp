@@ -4,10 +4,10 @@
 
 #include <limits>
 
-#include "items/itemstats.h"
 #include "platform/components/character_movement.h"
 #include "platform/components/sprite_renderer.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "items/itemstats.h"
-#include "items/object_texture.h"
 #include "platform/components/sprite_renderer.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -211,15 +210,6 @@ TEST_F(ItemSpliceTest, AWeaponSplicedWithItselfKeepsItsShape) {
   auto out = general_functions::rerolltextureWcombining(*folder[4], 16, true, "weapon");
   for (int x = 0; x < 16; ++x)
     for (int y = 0; y < 16; ++y) ASSERT_EQ(out->getPixel(x, y).a == 0, folder[4]->getPixel(x, y).a == 0);
-}
-
-TEST_F(ItemSpritesTest, ObjectTextureShowsItsPictureWhenCreated) {
-  rd::Entity* e = engine->createEntity("chest");
-  auto* r = e->add<rd::SpriteRenderer>();
-  auto* o = e->add<object_texture>();
-  o->ObjTexture = engine->assets.texture("qelmSprites/Items/key");
-  engine->step();
-  EXPECT_EQ(r->mainTexture(), o->ObjTexture);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "inventory/inventory.h"
-#include "items/itemstats.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
 #include "skins/palette.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "support/game_fixture.h"
 
 namespace {

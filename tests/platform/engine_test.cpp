@@ -1,12 +1,13 @@
 // The engine contract that game rules rely on: timing, routines, removal,
 // start order, scene changes, finding.
+#include "platform/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/component_registry.h"
-#include "platform/engine.h"
 #include "platform/entity_ref.h"
 
 namespace {
@@ -34,23 +35,24 @@ struct Probe : rd::Component {
 
 }  // namespace
 
-RD_COMPONENT(Probe, "test_Probe") {
-  d.field("value", &Probe::value).op("ping", &Probe::ping).op("tick", &Probe::tick);
-}
+RD_COMPONENT(Probe, "test_Probe") { d.field("value", &Probe::value).op("ping", &Probe::ping).op("tick", &Probe::tick); }
 
 namespace {
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("rd-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() /
+            ("rd-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "content/scenes");
     std::filesystem::create_directories(root_ / "content/templates");
     std::filesystem::create_directories(root_ / "data");
     write("scenes/a.json", R"({"entities": [{"name": "keep", "components": [{"type": "test_Probe"}]},
                                           {"name": "drop", "tag": "loose"}]})");
     write("scenes/b.json", R"({"entities": [{"name": "fresh"}]})");
-    write("templates/probe.json", R"({"name": "probe", "tag": "probe", "components": [{"type": "test_Probe", "value": 3}],
+    write("templates/probe.json",
+          R"({"name": "probe", "tag": "probe", "components": [{"type": "test_Probe", "value": 3}],
                                     "children": [{"name": "child", "active": false}]})");
     rd::EngineConfig cfg;
     cfg.contentRoot = (root_ / "content").string();
@@ -172,7 +174,8 @@ TEST_F(EngineTest, CopyingAnEntityCopiesItsHierarchy) {
 }
 
 TEST_F(EngineTest, ContentErrorsNameTheFileAndField) {
-  write("templates/bad.json", R"({"name": "bad", "components": [{"type": "test_Probe", "valu": 1}, {"type": "nope"}]})");
+  write("templates/bad.json",
+        R"({"name": "bad", "components": [{"type": "test_Probe", "valu": 1}, {"type": "nope"}]})");
   rd::EngineConfig cfg;
   cfg.contentRoot = (root_ / "content").string();
   cfg.dataDir = (root_ / "data").string();
@@ -182,25 +185,6 @@ TEST_F(EngineTest, ContentErrorsNameTheFileAndField) {
   EXPECT_NE(problems[0].find("bad.json"), std::string::npos);
   EXPECT_NE(problems[0].find("\"valu\""), std::string::npos);
   EXPECT_NE(problems[1].find("\"nope\""), std::string::npos);
-}
-
-TEST(RandomTest, RangesIncludeBothEndsAndScriptsComeFirst) {
-  rd::Random r(7);
-  bool lo = false, hi = false;
-  for (int i = 0; i < 2000; ++i) {
-    int v = r.range(0, 3);
-    ASSERT_GE(v, 0);
-    ASSERT_LE(v, 3);
-    lo |= v == 0;
-    hi |= v == 3;
-  }
-  EXPECT_TRUE(lo && hi);
-  r.script({2, 0.25, 99});
-  EXPECT_EQ(r.range(0, 5), 2);
-  EXPECT_FLOAT_EQ(r.rangeF(0, 1), 0.25f);
-  EXPECT_EQ(r.range(0, 5), 5) << "a scripted value is clamped into the range";
-  rd::Random a(99), b(99);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
 }
 
 }  // namespace

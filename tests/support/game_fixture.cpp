@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/game_setup.h"
+#include "app/input_script.h"
 #include "inventory/inventory.h"
 #include "state/data.h"
 
@@ -33,4 +34,15 @@ void GameTest::TearDown() {
 void GameTest::loadScene(const std::string& name) {
   ASSERT_TRUE(engine->loadSceneNow(name)) << name;
   engine->step();
+}
+
+void GameTest::newGameToVillage() {
+  loadScene("mainmenu");
+  ASSERT_TRUE(pressEntity(*engine, "MainMenu/buttons/newgame"));
+  runSeconds(1.1);
+  ASSERT_EQ(engine->sceneName(), "prologue");
+  runSeconds(0.6);
+  ASSERT_TRUE(pressEntity(*engine, "PrologueUI/exit"));
+  runFrames(2);
+  ASSERT_EQ(engine->sceneName(), "village");
 }

@@ -20,6 +20,9 @@ class GameTest : public ::testing::Test {
   void runSeconds(double s) { engine->runSeconds(s); }
   void runFrames(int n) { engine->runFrames(n); }
   std::string dataDir() const { return dataDir_.string(); }
+  // Plays the road of a new game from the main menu up to the village.
+  void newGameToVillage();
+  rd::Entity* hero() { return engine->findWithTag("Player"); }
 
   std::unique_ptr<rd::Engine> engine;
   rd::HeadlessBackend backend;

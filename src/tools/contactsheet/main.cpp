@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/game_setup.h"
-#include "items/itemstats.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "skins/palette.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 
 namespace {
 

@@ -1,0 +1,154 @@
+#include "hud/displayvalues.h"
+
+#include <gtest/gtest.h>
+
+#include "inventory/inventory.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/components/ui.h"
+#include "state/data.h"
+#include "state/itemstats.h"
+#include "state/refresh.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class HudTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    canvas = engine->instantiate("UI/hud", rd::Vec3(0, 0, 0));
+    ASSERT_NE(canvas, nullptr);
+    canvas->name = "Canvas";  // as the scenes name it
+    runFrames(1);
+    display = canvas->get<displayvalues>();
+    ASSERT_NE(display, nullptr);
+  }
+
+  rd::RectTransform& bar(const char* name) {
+    return *canvas->find(std::string("background/") + name)->get<rd::RectTransform>();
+  }
+  std::string text(rd::Text* t) { return t ? t->text : "<none>"; }
+
+  rd::Entity* canvas = nullptr;
+  displayvalues* display = nullptr;
+};
+
+TEST_F(HudTest, CreationWearsTheDefaultItemsAndShowsThem) {
+  const char* names[4] = {"dullarmor(Clone)", "dullhelmet(Clone)", "dullweapon(Clone)", "dullshield(Clone)"};
+  rd::Image* images[4] = {display->ItemImageArmor, display->ItemImageHelmet, display->ItemImageWeapon,
+                          display->ItemImageShield};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_TRUE(inventory::inv[i]);
+    EXPECT_EQ(inventory::inv[i]->name, names[i]);
+    ASSERT_NE(images[i], nullptr);
+    EXPECT_EQ(images[i]->texture, inventory::inv[i]->get<rd::SpriteRenderer>()->mainTexture());
+  }
+  EXPECT_EQ(text(display->ExpText), "lv1");
+  EXPECT_EQ(text(display->numberofpotions), "x0");
+}
+
+TEST_F(HudTest, EmptySlotShowsItsPlaceholder) {
+  inventory::inv[1].reset();
+  general_functions::updateEQ();
+  EXPECT_EQ(display->ItemImageHelmet->texture, engine->assets.texture("itemicons/null_helmet"));
+}
+
+TEST_F(HudTest, BarsClampTheirValueAndShrinkTowardTheLeft) {
+  struct Case {
+    int current, total;
+    int clamped;
+    float width, x;
+  };
+  const Case cases[] = {{-5, 120, 0, 0, -100}, {150, 120, 120, 200, 0}, {60, 120, 60, 100, -50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    data::currenthp = c.current;
+    data::totalhp = c.total;
+    data::currentmp = c.current;
+    data::totalmp = c.total;
+    general_functions::updateSTATS();
+    EXPECT_EQ(data::currenthp, c.clamped);
+    EXPECT_EQ(data::currentmp, c.clamped);
+    for (auto [name, y] : {std::pair{"hpbar", 237.4f}, std::pair{"mpbar", 195.3f}}) {
+      EXPECT_FLOAT_EQ(bar(name).sizeDelta.x, c.width) << name;
+      EXPECT_FLOAT_EQ(bar(name).sizeDelta.y, 20) << name;
+      EXPECT_FLOAT_EQ(bar(name).anchoredPosition.x, c.x) << name;
+      EXPECT_FLOAT_EQ(bar(name).anchoredPosition.y, y) << name;
+    }
+    EXPECT_EQ(text(display->HealthText), "HP:" + std::to_string(c.clamped));
+  }
+}
+
+TEST_F(HudTest, ExperienceRefreshLevelsUpBeforeDrawingTheBar) {
+  data::exp = 14;  // gate 10: level 2 with 4 of 30
+  general_functions::updateEXP();
+  EXPECT_EQ(data::level, 2);
+  EXPECT_EQ(text(display->ExpText), "lv2");
+  EXPECT_NEAR(bar("expbar").sizeDelta.x, 2 * 4 / 30.0f * 100, 1e-3);
+  EXPECT_FLOAT_EQ(bar("expbar").sizeDelta.y, 10);
+  EXPECT_NEAR(bar("expbar").anchoredPosition.x, 4 / 30.0f * 100 - 100, 1e-3);
+  EXPECT_FLOAT_EQ(bar("expbar").anchoredPosition.y, 165);
+}
+
+TEST_F(HudTest, TotalsShownAreTheDerivedOnes) {
+  data::totalstrength = 17;
+  data::totalhp = 137;
+  data::totalagility = 350;
+  data::totalluck = 100;
+  inventory::potions = 3;
+  inventory::arrows = 42;
+  general_functions::updatePotions();
+  general_functions::updateArrows();
+  EXPECT_EQ(text(display->StrengthText), "17");
+  EXPECT_EQ(text(display->EnduranceText), "137");
+  EXPECT_EQ(text(display->AgilityText), "350");
+  EXPECT_EQ(text(display->LuckText), "100");
+  EXPECT_EQ(text(display->numberofpotions), "x3");
+  EXPECT_EQ(text(display->numberofarrows), "x42");
+}
+
+TEST_F(HudTest, CountersFollowGoldAndDiamondsWithinASecond) {
+  rd::Text* gold = canvas->find("topright/gold")->get<rd::Text>();
+  rd::Text* diamonds = canvas->find("topright/diamonds")->get<rd::Text>();
+  EXPECT_EQ(gold->text, "1000");
+  data::gold = 1234;
+  data::diamonds = 7;
+  runSeconds(1.02);
+  EXPECT_EQ(gold->text, "1234");
+  EXPECT_EQ(diamonds->text, "7");
+}
+
+TEST_F(HudTest, RefreshesOutsideThePlayScenesAreHarmless) {
+  engine->destroy(canvas);
+  runFrames(1);
+  general_functions::updateSTATS();
+  general_functions::updateEXP();
+  general_functions::updatePotions();
+  general_functions::updateArrows();
+  general_functions::updateEQ();
+}
+
+}  // namespace
+
+namespace {
+
+class NewGameHudTest : public GameTest {};
+
+TEST_F(NewGameHudTest, NewGameWearsTheStarterWeaponAndTheDisplayShowsIt) {
+  data::startNewGame = true;
+  loadScene("prologue");
+  runSeconds(1);
+  rd::Entity* canvas = engine->find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(inventory::inv[2]);
+  EXPECT_EQ(inventory::inv[2].get(), inventory::backpack[0].get());
+  EXPECT_EQ(inventory::inv[2]->get<itemstats>()->typeOfItem, "weapon");
+  auto* shown = canvas->get<displayvalues>()->ItemImageWeapon;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->texture, inventory::inv[2]->get<rd::SpriteRenderer>()->mainTexture());
+  for (int i : {0, 1, 3}) EXPECT_NE(inventory::inv[i]->name.find("(Clone)"), std::string::npos) << i;
+  EXPECT_TRUE(canvas->persistent());
+}
+
+}  // namespace

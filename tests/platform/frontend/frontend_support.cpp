@@ -1,9 +1,0 @@
-#include "platform/frontend/frontend_support.h"
-
-RD_COMPONENT_ID(fe::CallCounter, "TestCallCounter", TestCallCounter) {
-  d.field("hits", &fe::CallCounter::hits)
-      .op("hit", &fe::CallCounter::hit)
-      .op("press", &fe::CallCounter::press)
-      .op("release", &fe::CallCounter::release)
-      .op("setValue", &fe::CallCounter::setValue);
-}

@@ -1,0 +1,282 @@
+// The SDL front end drawing offscreen with the software renderer: where
+// sprites land, how they stack, texture uploads, static batches, texts,
+// particles and screenshots.
+#include "platform/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/components/particles.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/components/ui.h"
+#include "platform/engine.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/ui_input.h"
+
+namespace {
+
+const rd::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+// 160 x 96 pixels at orthographic size 6: 8 pixels per world unit, the camera over (0, 0).
+struct DrawRig {
+  DrawRig() {
+    rd::SdlBackendOptions o;
+    o.width = 160;
+    o.height = 96;
+    o.offscreen = true;
+    o.fixedDelta = 1.0f / 60;
+    backend = std::make_unique<rd::SdlBackend>(o);
+    engine = std::make_unique<rd::Engine>();
+    engine->setBackend(backend.get());
+    rd::installFrontEndSystems(*engine);
+    rd::Entity* cam = engine->createEntity("cam");
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0, 10, 0};
+    auto* c = cam->add<rd::Camera>();
+    c->orthographicSize = 6;
+    c->backgroundColor = {0, 0, 0, 1};
+    path = (std::filesystem::temp_directory_path() /
+            ("rd-fe-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             std::to_string(reinterpret_cast<uintptr_t>(this)) + ".png"))
+               .string();
+  }
+  ~DrawRig() { std::filesystem::remove(path); }
+
+  // A w x h pixel sprite of one colour, 1 pixel per world unit unless told.
+  rd::SpriteRenderer* sprite(rd::Vec3 at, rd::Color c, int w = 2, int h = 2, float ppu = 1) {
+    rd::Entity* e = engine->createEntity("s");
+    e->transform.localPosition = at;
+    e->transform.setLocalEulerAngles({90, 0, 0});
+    auto* r = e->add<rd::SpriteRenderer>();
+    r->texture = rd::Texture::create(w, h);
+    r->texture->fill(c);
+    r->pixelsPerUnit = ppu;
+    return r;
+  }
+  // Draws a frame and reads it back (pixel (0, 0) is the bottom-left corner).
+  std::shared_ptr<rd::Texture> frame() {
+    engine->step();
+    std::string err;
+    EXPECT_TRUE(backend->screenshot(path, &err)) << err;
+    auto t = rd::loadPng(path, &err);
+    EXPECT_TRUE(t) << err;
+    return t;
+  }
+  // Screen pixel from the top-left, as the tests reason about the window.
+  static rd::Color at(const std::shared_ptr<rd::Texture>& f, int x, int yFromTop) {
+    return f->getPixel(x, f->height() - 1 - yFromTop);
+  }
+  std::unique_ptr<rd::SdlBackend> backend;
+  std::unique_ptr<rd::Engine> engine;
+  std::string path;
+};
+
+TEST(SdlFrontEnd, OffscreenNeedsNoDisplayAndScreenshotsNeedAFrame) {
+  DrawRig rig;
+  ASSERT_TRUE(rig.backend->ok()) << rig.backend->error();
+  EXPECT_TRUE(rig.backend->offscreen());
+  EXPECT_EQ(rig.backend->width(), 160);
+  std::string err;
+  EXPECT_FALSE(rig.backend->screenshot(rig.path, &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST(SdlFrontEnd, SpritesLandWhereTheCameraShowsThem) {
+  DrawRig rig;
+  // A 2 x 2 unit red square centred at world (3, -2): screen centre (80 + 24, 48 + 16).
+  rig.sprite({3, 1, -2}, kRed);
+  auto f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 104, 64), kRed);
+  EXPECT_EQ(DrawRig::at(f, 96, 56), kRed);   // top-left corner pixel
+  EXPECT_EQ(DrawRig::at(f, 111, 71), kRed);  // bottom-right corner pixel
+  EXPECT_EQ(DrawRig::at(f, 95, 56), (rd::Color{0, 0, 0, 1}));
+  EXPECT_EQ(DrawRig::at(f, 112, 71), (rd::Color{0, 0, 0, 1}));
+  EXPECT_EQ(DrawRig::at(f, 104, 72), (rd::Color{0, 0, 0, 1}));
+}
+
+TEST(SdlFrontEnd, HigherSpritesDrawOnTopAndPivotTintAndMirrorApply) {
+  DrawRig rig;
+  auto* low = rig.sprite({0, 2, 0}, kRed);
+  auto* high = rig.sprite({0, 3, 0}, kBlue);
+  auto f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 80, 48), kBlue);
+  high->transform().localPosition.y = 1;
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 80, 48), kRed);
+  // Pivot at the bottom-left corner: the square grows up and right from the entity.
+  low->pivot = {0, 0};
+  low->color = {1, 1, 1, 1};
+  high->enabled = false;
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 81, 46), kRed);
+  EXPECT_EQ(DrawRig::at(f, 78, 50), (rd::Color{0, 0, 0, 1}));
+  // Tint multiplies.
+  low->texture->fill({1, 1, 1, 1});
+  low->texture->apply();
+  low->color = kGreen;
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 81, 46), kGreen);
+  // Left half red, right half green; mirrored it swaps.
+  low->color = {1, 1, 1, 1};
+  low->pivot = {0.5f, 0.5f};
+  low->texture->setPixel(0, 0, kRed);
+  low->texture->setPixel(0, 1, kRed);
+  low->texture->setPixel(1, 0, kGreen);
+  low->texture->setPixel(1, 1, kGreen);
+  low->texture->apply();
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 76, 48), kRed);
+  EXPECT_EQ(DrawRig::at(f, 84, 48), kGreen);
+  low->flipX = true;
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 76, 48), kGreen);
+  EXPECT_EQ(DrawRig::at(f, 84, 48), kRed);
+}
+
+TEST(SdlFrontEnd, PixelChangesShowOnlyAfterApplyAndUploadOnlyWhatChanged) {
+  DrawRig rig;
+  auto* r = rig.sprite({0, 1, 0}, kRed, 16, 16, 8);  // 16 px picture over 2 units
+  auto f = rig.frame();
+  uint64_t before = rig.backend->renderer()->textures().uploadedPixels();
+  r->texture->setPixel(15, 15, kBlue);  // top-right texel: one screen pixel at (87, 40)
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 87, 40), kRed);
+  r->texture->apply();
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 87, 40), kBlue);
+  EXPECT_EQ(DrawRig::at(f, 86, 40), kRed);
+  EXPECT_EQ(rig.backend->renderer()->textures().uploadedPixels() - before, 1u);
+}
+
+TEST(SdlFrontEnd, StaticBatchesDrawLikeSingleSpritesAndFollowChanges) {
+  // A 20 x 20 floor of 16 px tiles, two colours in a pattern, drawn both ways.
+  auto drawFloor = [](bool batched, bool changeOne) {
+    DrawRig rig;
+    auto a = rd::Texture::create(16, 16), b = rd::Texture::create(16, 16);
+    a->fill(kRed);
+    b->fill(kGreen);
+    b->setPixel(3, 5, kBlue);
+    std::vector<rd::SpriteRenderer*> tiles;
+    for (int r = 0; r < 20; ++r)
+      for (int c = 0; c < 20; ++c) {
+        auto* t = rig.sprite({2.0f * r - 19, 1, 2.0f * c - 19}, kRed, 1, 1);
+        t->texture = (r * 7 + c * 3) % 5 ? a : b;
+        t->pixelsPerUnit = 8;
+        t->isStatic = batched;
+        if (r % 3 == 0) t->transform().setLocalEulerAngles({90, 90.0f * (c % 4), 0});
+        tiles.push_back(t);
+      }
+    rig.frame();
+    const auto& stats = rig.backend->renderer()->stats();
+    if (batched) {
+      EXPECT_EQ(stats.sprites, 0);
+      EXPECT_GT(stats.batchRebuilds, 0);
+      EXPECT_LE(stats.batches, 4);
+    }
+    rig.frame();
+    if (batched) {
+      EXPECT_EQ(stats.batchRebuilds, 0);  // nothing changed
+    }
+    if (changeOne) {
+      tiles[210]->texture = b;  // near the middle, both in one batch
+      tiles[211]->entity().setActive(false);
+      rig.frame();
+      if (batched) {
+        EXPECT_EQ(stats.batchRebuilds, 1);
+      }
+    }
+    return rig.frame();
+  };
+  for (bool change : {false, true}) {
+    auto single = drawFloor(false, change), batched = drawFloor(true, change);
+    ASSERT_TRUE(single && batched);
+    int differ = 0;
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 160; ++x) differ += !(single->getPixel(x, y) == batched->getPixel(x, y));
+    EXPECT_EQ(differ, 0) << (change ? "after a change" : "as built");
+  }
+}
+
+TEST(SdlFrontEnd, TextsAreDrawnCrispWithAnOutline) {
+  DrawRig rig;
+  const rd::Color bg{0, 0, 0.5f, 1}, black{0, 0, 0, 1};
+  rig.engine->findWithTag("MainCamera")->get<rd::Camera>()->backgroundColor = bg;
+  rd::Entity* canvas = rig.engine->createEntity("ui");
+  canvas->add<rd::Canvas>();
+  canvas->add<rd::RectTransform>();
+  rd::Entity* label = rig.engine->createEntity("label", canvas);
+  label->add<rd::RectTransform>()->sizeDelta = {400, 200};
+  auto* t = label->add<rd::Text>();
+  t->text = "HP:125";
+  t->fontSize = 60;
+  t->color = {1, 1, 0, 1};
+  auto f = rig.frame();
+  std::set<std::tuple<int, int, int>> colours;
+  int yellow = 0, blackPixels = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 160; ++x) {
+      rd::Color c = f->getPixel(x, y);
+      colours.insert({c.r8(), c.g8(), c.b8()});
+      yellow += c == rd::Color{1, 1, 0, 1};
+      blackPixels += c == black;
+    }
+  // Solid glyphs: only text colour, outline and background, no blended edge colours.
+  EXPECT_EQ(colours.size(), 3u);
+  EXPECT_GT(yellow, 20);
+  EXPECT_GT(blackPixels, 20);
+  t->outline = false;
+  f = rig.frame();
+  int blackAfter = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 160; ++x) blackAfter += f->getPixel(x, y) == black;
+  EXPECT_EQ(blackAfter, 0);
+}
+
+TEST(SdlFrontEnd, ParticlesDrawAndOnlyTheDrawingSideTakesRandomDraws) {
+  DrawRig rig;
+  rd::Entity* e = rig.engine->createEntity("sparks");
+  e->transform.localPosition = {0, 4, 0};
+  auto* p = e->add<rd::ParticleEmitter>();
+  p->burst = 20;
+  p->startColor = p->endColor = {1, 1, 0, 1};
+  p->size = {0.5f, 0.5f};
+  p->lifetime = {1, 1};
+  p->play();
+  auto f = rig.frame();
+  rig.engine->runFrames(5);
+  f = rig.frame();
+  int yellow = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 160; ++x) yellow += f->getPixel(x, y) == rd::Color{1, 1, 0, 1};
+  EXPECT_GT(yellow, 4);
+  EXPECT_EQ(p->particles().size(), 20u);
+  rig.engine->runSeconds(1.2);
+  EXPECT_TRUE(p->particles().empty());
+
+  // Headless: the same emitter keeps its state but draws nothing from the random source.
+  rd::Engine headless;
+  rd::Entity* h = headless.createEntity("sparks");
+  auto* hp = h->add<rd::ParticleEmitter>();
+  hp->play();
+  uint64_t draws = headless.random.drawCount();
+  headless.runSeconds(1);
+  EXPECT_EQ(headless.random.drawCount(), draws);
+  EXPECT_FALSE(hp->isPlaying());
+}
+
+TEST(SdlFrontEnd, ImmediatePassDrawsInWindowPixelsFromTheTop) {
+  class Marker : public rd::Component, public rd::ImmediateGui {
+   public:
+    void onGui(rd::GuiPainter& p) override { p.fillRect({10, 5, 4, 3}, {0, 1, 1, 1}); }
+  };
+  DrawRig rig;
+  rig.engine->createEntity("m")->add<Marker>();
+  auto f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 10, 5), (rd::Color{0, 1, 1, 1}));
+  EXPECT_EQ(DrawRig::at(f, 13, 7), (rd::Color{0, 1, 1, 1}));
+  EXPECT_EQ(DrawRig::at(f, 14, 8), (rd::Color{0, 0, 0, 1}));
+}
+
+}  // namespace
