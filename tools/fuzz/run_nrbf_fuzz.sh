@@ -6,7 +6,7 @@
 #
 # The CMake target fuzz_nrbf_reader (-DRUNEDEEP_FUZZ=ON with clang) gives
 # -fsanitize=fuzzer to the target's own file only, so the codec inside
-# runedeep_lib would run without coverage feedback. This script therefore
+# the libraries would run without coverage feedback. This script therefore
 # compiles the same target file together with the persistence sources (they
 # need only the standard library and nlohmann-json) with
 # -fsanitize=fuzzer,address,undefined on all of them. Set RUNEDEEP_FUZZ_CMAKE=1

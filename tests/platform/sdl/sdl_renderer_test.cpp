@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -21,14 +22,16 @@ const rd::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
 // 160 x 96 pixels at orthographic size 6: 8 pixels per world unit, the camera over (0, 0).
 struct DrawRig {
-  DrawRig() {
+  explicit DrawRig(std::string contentRoot = {}) {
     rd::SdlBackendOptions o;
     o.width = 160;
     o.height = 96;
     o.offscreen = true;
     o.fixedDelta = 1.0f / 60;
     backend = std::make_unique<rd::SdlBackend>(o);
-    engine = std::make_unique<rd::Engine>();
+    rd::EngineConfig cfg;
+    cfg.contentRoot = std::move(contentRoot);
+    engine = std::make_unique<rd::Engine>(cfg);
     engine->setBackend(backend.get());
     rd::installFrontEndSystems(*engine);
     rd::Entity* cam = engine->createEntity("cam");
@@ -199,8 +202,23 @@ TEST(SdlFrontEnd, StaticBatchesDrawLikeSingleSpritesAndFollowChanges) {
   }
 }
 
+// A content folder that holds only a font, the system's copy of the game's typeface.
+struct FontOnlyContent {
+  FontOnlyContent() {
+    const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    EXPECT_TRUE(std::filesystem::exists(font)) << "install fonts-dejavu-core (tools/setup.sh)";
+    root = std::filesystem::temp_directory_path() / ("rd-font-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "fonts");
+    std::filesystem::remove(root / "fonts" / font.filename());
+    std::filesystem::create_symlink(font, root / "fonts" / font.filename());
+  }
+  ~FontOnlyContent() { std::filesystem::remove_all(root); }
+  std::filesystem::path root;
+};
+
 TEST(SdlFrontEnd, TextsAreDrawnCrispWithAnOutline) {
-  DrawRig rig;
+  FontOnlyContent content;
+  DrawRig rig(content.root.string());
   const rd::Color bg{0, 0, 0.5f, 1}, black{0, 0, 0, 1};
   rig.engine->findWithTag("MainCamera")->get<rd::Camera>()->backgroundColor = bg;
   rd::Entity* canvas = rig.engine->createEntity("ui");
