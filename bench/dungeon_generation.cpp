@@ -2,10 +2,6 @@
 // out on the dungeon scene (layout, building from the pools, placing, theme).
 // Every case runs 1,000 seeds and reports the median and the worst floor in
 // milliseconds; the cave also reports how many walks its floors took.
-//
-// CaveWalkStoppingEarly is not what the game does: it measures a walk that gives
-// up as soon as it passes 300 floor cells (the same floors come out, drawn from
-// other seeds), for comparison with the full walks the game makes.
 
 #include <benchmark/benchmark.h>
 
@@ -110,48 +106,6 @@ void Rooms(benchmark::State& state) {
   report(state, ms);
 }
 BENCHMARK(Rooms)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Walks that stop once they pass 300 floor cells.
-void CaveWalkStoppingEarly(benchmark::State& state) {
-  dungeonGrid grid;
-  std::vector<double> ms, attempts;
-  for (auto _ : state) {
-    for (int seed = 1; seed <= kSeeds; ++seed) {
-      rd::Random random(seed);
-      int walks = 0;
-      auto t0 = clock_type::now();
-      for (bool done = false; !done;) {
-        ++walks;
-        dungeon_layout::fill(grid, 50, 50, dungeon_layout::rockCode);
-        int r = 10, c = 10, floors = 0;
-        done = true;
-        do {
-          if (grid[r][c] != 0) {
-            grid[r][c] = 0;
-            if (++floors > 300) {
-              done = false;
-              break;
-            }
-          }
-          switch (random.range(0, 3)) {
-            case 0: ++r; break;
-            case 1: --r; break;
-            case 2: ++c; break;
-            default: --c; break;
-          }
-          if (c < 5 || c > 45) c = 10;
-          if (r < 5 || r > 45) r = 10;
-        } while (grid[40][40] != 0);
-      }
-      dungeon_layout::raiseWalls(grid);
-      ms.push_back(msSince(t0));
-      attempts.push_back(walks);
-    }
-  }
-  report(state, ms);
-  reportAttempts(state, attempts);
-}
-BENCHMARK(CaveWalkStoppingEarly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ whole floors
 

@@ -55,8 +55,7 @@ std::shared_ptr<rd::Texture> AssignFloorTexture(rd::Entity* floorPiece) {
 void spawnNewWall(int xPos, int yPos) {
   // There is no cell to hold a wall outside the grid.
   if (!dungeon_layout::inside(data::currentmap, xPos, yPos)) return;
-  rd::Entity* wall =
-      dungeon_pieces::placeUnturned(data::currentWall.name, rd::Vec3(2.0f * xPos, 2.0f, 2.0f * yPos));
+  rd::Entity* wall = dungeon_pieces::placeUnturned(data::currentWall.name, rd::Vec3(2.0f * xPos, 2.0f, 2.0f * yPos));
   if (!wall) return;
   if (auto* rock = wall->get<destroyableRock1616>()) {
     rock->xPos = xPos;

@@ -9,6 +9,27 @@
 
 namespace dungeon_layout {
 
+const char* kindName(layoutKind kind) {
+  switch (kind) {
+    case layoutKind::labirynth:
+      return "labirynth";
+    case layoutKind::irregular:
+      return "irregular";
+    case layoutKind::rooms:
+      return "rooms";
+  }
+  return "";
+}
+
+bool kindFromName(const std::string& name, layoutKind& kind) {
+  for (layoutKind k : {layoutKind::labirynth, layoutKind::irregular, layoutKind::rooms})
+    if (name == kindName(k)) {
+      kind = k;
+      return true;
+    }
+  return false;
+}
+
 void fill(dungeonGrid& grid, int rows, int columns, int value) {
   grid.resize(rows);
   for (auto& row : grid) row.assign(columns, value);
@@ -35,10 +56,22 @@ void carveLabirynth(dungeonGrid& grid, rd::Random& random) {
   while (left >= 1) {
     int tr = r, tc = c, wr = r, wc = c;
     switch (random.range(1, 4)) {
-      case 1: tr = r - 2; wr = r - 1; break;
-      case 2: tr = r + 2; wr = r + 1; break;
-      case 3: tc = c + 2; wc = c + 1; break;
-      default: tc = c - 2; wc = c - 1; break;
+      case 1:
+        tr = r - 2;
+        wr = r - 1;
+        break;
+      case 2:
+        tr = r + 2;
+        wr = r + 1;
+        break;
+      case 3:
+        tc = c + 2;
+        wc = c + 1;
+        break;
+      default:
+        tc = c - 2;
+        wc = c - 1;
+        break;
     }
     if (inside(grid, tr, tc) && grid[tr][tc] != visitedCode) {
       grid[tr][tc] = visitedCode;
@@ -72,6 +105,7 @@ int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* 
     // Branch-free steps: the directions are random, so branches would mispredict.
     static constexpr int dR[4] = {1, -1, 0, 0};
     static constexpr int dC[4] = {0, 0, 1, -1};
+    // A walk past 300 cells would be thrown away: it stops there.
     do {
       uint16_t& cell = cells[static_cast<size_t>(r) * width + c];
       floors += cell;
@@ -81,7 +115,7 @@ int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* 
       c += dC[d];
       c = (c < 5 || c > width - 5) ? 10 : c;
       r = (r < 5 || r > height - 5) ? 10 : r;
-    } while (cells[goal]);
+    } while (cells[goal] && floors <= 300);
     if (floors <= 300) break;
   }
   fill(grid, height, width, rockCode);
@@ -198,8 +232,7 @@ int wallTextureIndex(const dungeonGrid& grid, int r, int c) {
 int floorTextureIndex(const dungeonGrid& grid, int r, int c) {
   static constexpr int table[16] = {25, 24, 22, 23, 19, 16, 10, 13, 21, 18, 12, 15, 20, 17, 11, 14};
   neighbours n = readNeighbours(grid, r, c);
-  int key =
-      (n.up == floorCode) * 8 + (n.down == floorCode) * 4 + (n.left == floorCode) * 2 + (n.right == floorCode);
+  int key = (n.up == floorCode) * 8 + (n.down == floorCode) * 4 + (n.left == floorCode) * 2 + (n.right == floorCode);
   return table[key];
 }
 

@@ -4,6 +4,7 @@
 //
 // Cell codes: 0 floor, 1 wall, 9 solid rock, 10 player start, 99 exit,
 // 5 visited (only while the labyrinth is carved).
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,14 @@ using dungeonGrid = std::vector<std::vector<int>>;
 using dungeonCell = std::pair<int, int>;  // (row, column)
 using dungeonCellList = std::vector<dungeonCell>;
 
+// The three layouts a floor can take.
+enum class layoutKind { labirynth, irregular, rooms };
+
 namespace dungeon_layout {
+
+// The kind's own name ("labirynth", "irregular", "rooms"), and back (false for any other text).
+const char* kindName(layoutKind kind);
+bool kindFromName(const std::string& name, layoutKind& kind);
 
 constexpr int floorCode = 0;
 constexpr int wallCode = 1;
@@ -31,7 +39,8 @@ void fill(dungeonGrid& grid, int rows, int columns, int value);
 void carveLabirynth(dungeonGrid& grid, rd::Random& random);
 
 // Random walk from (10, 10) to (height - 10, width - 10), repeated on the same grid
-// until at most 300 floor cells result. Returns the floor count; attempts gets the walks made.
+// until at most 300 floor cells result; a walk is given up as soon as it passes 300.
+// Returns the floor count; attempts gets the walks made.
 int walkCave(dungeonGrid& grid, int height, int width, rd::Random& random, int* attempts = nullptr);
 
 // 4 x 4 room centres at multiples of 10, one corridor per centre, then rooms.
@@ -46,7 +55,9 @@ inline bool inside(const dungeonGrid& grid, int r, int c) {
   return r >= 0 && c >= 0 && r < static_cast<int>(grid.size()) && c < static_cast<int>(grid[r].size());
 }
 // The cell's code, or fallback outside the grid.
-inline int at(const dungeonGrid& grid, int r, int c, int fallback) { return inside(grid, r, c) ? grid[r][c] : fallback; }
+inline int at(const dungeonGrid& grid, int r, int c, int fallback) {
+  return inside(grid, r, c) ? grid[r][c] : fallback;
+}
 
 struct candidates {
   dungeonCellList open;     // at most one wall among the four neighbours

@@ -4,6 +4,7 @@
 
 #include "dungeon/destroyableRock1616.h"
 #include "dungeon/dungeon_functions.h"
+#include "dungeon/floor_planner.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
@@ -14,14 +15,6 @@
 namespace {
 
 rd::Vec3 cellPosition(dungeonCell cell, float y) { return rd::Vec3(2.0f * cell.first, y, 2.0f * cell.second); }
-
-// A random entry of the list; with take, the entry leaves the list.
-dungeonCell drawEntry(dungeonCellList& list, bool take) {
-  int i = rd::engine().random.range(0, static_cast<int>(list.size()) - 1);
-  dungeonCell cell = list[i];
-  if (take) list.erase(list.begin() + i);
-  return cell;
-}
 
 }  // namespace
 
@@ -128,16 +121,16 @@ void initiateDungeon2::initiate() {
   const int b = random.range(0, 99);
   if (b < 20) {
     array = GenerateLabirynth();
-    dType = "labirynth";
+    dType = layoutKind::labirynth;
     DisableWallBreaking();
     data::levelName = "labirynth";
   } else if (b < 60) {
     array = GenerateDungeon();
-    dType = "irregular";
+    dType = layoutKind::irregular;
     data::levelName = "dungeon";
   } else {
     array = GenerateDungeonRooms();
-    dType = "rooms";
+    dType = layoutKind::rooms;
     data::levelName = "dungeon";
   }
 
@@ -155,104 +148,80 @@ void initiateDungeon2::collectPools() {
 
 void initiateDungeon2::furnish() {
   rd::Engine& eng = engine();
-  rd::Random& random = eng.random;
   height = static_cast<int>(array.size());
   width = height ? static_cast<int>(array[0].size()) : 0;
+  stairsMoved = 0;
   build();
 
   data::currentmap = array;
   ApplyDungeonThemeFloor();
 
-  dungeonCellList open, special;
+  floorPlanner plan(array, dType, eng.random);
   rd::Entity* hero = eng.findWithTag("Player");
   auto placeHeroAt = [&](rd::Vec3 at) {
     if (hero) hero->transform.setPosition(at);
     rd::Vec3 standing = hero ? hero->transform.position() : at;
     eng.instantiate("SafeZone", standing - rd::Vec3(0, 1, 0), dungeon_pieces::turnedAround());
   };
-  if (dType == "labirynth") {
-    int d = 0, e = 0;
-    do {
-      d = random.range(1, 4);
-      e = random.range(1, 4);
-    } while (d == e);
-    static constexpr float corners[5][2] = {{0, 0}, {1.5f, 1.5f}, {46.5f, 1.5f}, {1.5f, 46.5f}, {46.5f, 46.5f}};
-    placeHeroAt(rd::Vec3(corners[d][0], 3, corners[d][1]));
-    eng.instantiate("rock_doorp", rd::Vec3(corners[e][0], 2, corners[e][1]), dungeon_pieces::turnedAround());
-    open = dungeon_layout::labirynthOpenCells(array);
-  } else {
-    dungeon_layout::candidates lists = dungeon_layout::collectCandidates(array, dType == "rooms");
-    open = std::move(lists.open);
-    special = std::move(lists.special);
+  if (dType == layoutKind::labirynth) {
+    floorPlanner::corners corner = plan.drawCorners();
+    auto [hx, hz] = floorPlanner::cornerPosition(corner.hero);
+    auto [dx, dz] = floorPlanner::cornerPosition(corner.door);
+    placeHeroAt(rd::Vec3(hx, 3, hz));
+    eng.instantiate("rock_doorp", rd::Vec3(dx, 2, dz), dungeon_pieces::turnedAround());
   }
 
-  // Floor cells that no list offers any more, for floors too tight for their pieces.
-  std::vector<std::vector<bool>> taken(height, std::vector<bool>(width, false));
-  auto spareCells = [&] {
-    dungeonCellList spare;
-    for (int r = 0; r < height; ++r)
-      for (int c = 0; c < width; ++c)
-        if (array[r][c] == dungeon_layout::floorCode && !taken[r][c]) spare.push_back({r, c});
-    return spare;
+  // Each piece remembers its cell, so that pieces beside a start drawn later can move off.
+  struct placedPiece {
+    rd::Entity* entity;
+    dungeonCell cell;
+    bool monster;
   };
-  auto looseCell = [&](dungeonCell& out) {
-    if (!open.empty()) {
-      out = drawEntry(open, false);
-      return true;
-    }
-    dungeonCellList spare = spareCells();
-    if (spare.empty()) return false;
-    out = drawEntry(spare, false);
-    return true;
-  };
-
-  dungeonCell cell;
+  std::vector<placedPiece> placed;
   for (rd::Entity* chest : allChests)
-    if (looseCell(cell)) chest->transform.setPosition(cellPosition(cell, 2));
-  for (rd::Entity* debris : allDebris)
-    if (looseCell(cell)) debris->transform.setPosition(cellPosition(cell, 2));
-  for (rd::Entity* monster : monsterPool_) {
-    if (open.empty()) {
-      // No free cell left: the floor does with fewer monsters.
-      monster->setActive(false);
-      continue;
+    if (auto cell = plan.looseCell()) {
+      chest->transform.setPosition(cellPosition(*cell, 2));
+      placed.push_back({chest, *cell, false});
     }
-    cell = drawEntry(open, true);
-    taken[cell.first][cell.second] = true;
-    monster->transform.setPosition(cellPosition(cell, 2));
+  for (rd::Entity* debris : allDebris)
+    if (auto cell = plan.looseCell()) {
+      debris->transform.setPosition(cellPosition(*cell, 2));
+      placed.push_back({debris, *cell, false});
+    }
+  for (rd::Entity* monster : monsterPool_) {
+    if (auto cell = plan.monsterCell()) {
+      monster->transform.setPosition(cellPosition(*cell, 2));
+      placed.push_back({monster, *cell, true});
+    } else {
+      monster->setActive(false);
+    }
   }
 
-  if (dType != "labirynth") {
-    // Start and stairs come from the special cells; a floor with too few of them
-    // borrows free cells so that the hero and all three stairs always find a place.
-    auto fixedCell = [&](dungeonCell& out) {
-      dungeonCellList* from = !special.empty() ? &special : !open.empty() ? &open : nullptr;
-      dungeonCellList spare;
-      if (!from) {
-        spare = spareCells();
-        if (spare.empty()) return false;
-        from = &spare;
+  std::vector<rd::Entity*> stairs;
+  if (dType != layoutKind::labirynth) {
+    if (auto cell = plan.startCell()) placeHeroAt(cellPosition(*cell, 3));
+    for (placedPiece& piece : placed) {
+      if (!plan.nearStart(piece.cell)) continue;
+      if (auto cell = plan.moveAwayFromStart(piece.cell, piece.monster)) {
+        piece.cell = *cell;
+        piece.entity->transform.setPosition(cellPosition(*cell, 2));
+      } else if (piece.monster) {
+        piece.entity->setActive(false);
       }
-      out = drawEntry(*from, true);
-      taken[out.first][out.second] = true;
-      return true;
-    };
-    if (fixedCell(cell)) {
-      array[cell.first][cell.second] = dungeon_layout::startCode;
-      placeHeroAt(cellPosition(cell, 3));
     }
     for (int i = 0; i < 3; ++i)
-      if (fixedCell(cell)) {
-        array[cell.first][cell.second] = dungeon_layout::exitCode;
-        eng.instantiate("rock_doorp", cellPosition(cell, 2), dungeon_pieces::turnedAround());
-      }
+      if (auto cell = plan.exitCell())
+        stairs.push_back(eng.instantiate("rock_doorp", cellPosition(*cell, 2), dungeon_pieces::turnedAround()));
+    auto moves = plan.mendStairs();
+    stairsMoved = static_cast<int>(moves.size());
+    for (size_t i = 0; i < moves.size() && i < stairs.size(); ++i)
+      if (stairs[i]) stairs[i]->transform.setPosition(cellPosition(moves[i].second, 2));
   }
 
-  const int a = random.range(1, height - 1);
-  const int k = random.range(1, width - 1);
-  dungeon_pieces::placeUnturned("epicItemShopNPC", rd::Vec3(2.0f * a, 2, 2.0f * k));
+  const dungeonCell trader = plan.traderCell();
+  dungeon_pieces::placeUnturned("epicItemShopNPC", cellPosition(trader, 2));
 
-  if (looseCell(cell)) dungeon_pieces::placeUnturned("enemies/enemy_potion", cellPosition(cell, 2));
+  if (auto cell = plan.potionCell()) dungeon_pieces::placeUnturned("enemies/enemy_potion", cellPosition(*cell, 2));
 
   data::currentmap = array;
   ApplyDungeonTheme();

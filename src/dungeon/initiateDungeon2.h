@@ -8,6 +8,7 @@
 
 #include "dungeon/dungeon_layout.h"
 #include "platform/component.h"
+#include "platform/field_codec.h"
 #include "platform/math.h"
 #include "platform/texture.h"
 
@@ -18,7 +19,7 @@ class Entity;
 class initiateDungeon2 : public rd::Component {
  public:
   dungeonGrid array;
-  std::string dType;
+  layoutKind dType = layoutKind::labirynth;
   std::vector<rd::Entity*> allWalls;
   std::vector<rd::Entity*> allGrounds;
   std::vector<rd::Entity*> allChests;
@@ -33,6 +34,8 @@ class initiateDungeon2 : public rd::Component {
 
   // Walks the cave took on this floor (0 for the other layouts).
   int caveAttempts = 0;
+  // Stairs moved because none could be reached from the start.
+  int stairsMoved = 0;
 
   void start() override;
   // The whole floor, from the theme to the fade-in.
@@ -55,3 +58,17 @@ class initiateDungeon2 : public rd::Component {
   std::vector<rd::Entity*> monsterPool_;
   bool unbreakableWalls_ = false;
 };
+
+// Content and reports name the layout kind by its text.
+namespace rd {
+template <>
+struct FieldCodec<layoutKind> {
+  static constexpr bool isReference = false;
+  static bool decode(const nlohmann::json& j, layoutKind& v, LoadContext&, std::string& err) {
+    if (j.is_string() && dungeon_layout::kindFromName(j.get<std::string>(), v)) return true;
+    err = "expected \"labirynth\", \"irregular\" or \"rooms\"";
+    return false;
+  }
+  static nlohmann::json encode(const layoutKind& v) { return dungeon_layout::kindName(v); }
+};
+}  // namespace rd

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dungeon/dungeon_layout.h"
 #include "platform/component_registry.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
@@ -10,11 +11,11 @@
 void map_generate::start() { createmap(); }
 
 namespace {
-void placeWidget(rd::Entity& e, int rows, int columns) {
+void placeWidget(rd::Entity& e, int rows, int columns, float margin = 0) {
   auto* rect = e.get<rd::RectTransform>();
   if (!rect) rect = e.add<rd::RectTransform>();
   rect->anchoredPosition = {0, 0};
-  rect->sizeDelta = {8.0f * rows, 8.0f * columns};
+  rect->sizeDelta = {8.0f * rows + 2 * margin, 8.0f * columns + 2 * margin};
 }
 rd::Image& imageOf(rd::Entity& e) {
   auto* image = e.get<rd::Image>();
@@ -28,19 +29,35 @@ void map_generate::createmap() {
   const int columns = rows ? static_cast<int>(grid[0].size()) : 0;
   const std::string level = data::levelName.value_or("");
 
+  // Rock pixels are clear: without a backdrop the world would show through them.
+  auto showBackdrop = [&] {
+    if (!backdrop) return;
+    placeWidget(*backdrop, rows, columns, backdropMargin);
+    imageOf(*backdrop).color = backdropColor;
+    backdrop->setActive(true);
+  };
+
   if (level == "dungeon") {
     placeWidget(entity(), rows, columns);
+    showBackdrop();
     if (rows == 0 || columns == 0) return;
     auto picture = rd::Texture::create(rows, columns, "map");
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns && c < static_cast<int>(grid[r].size()); ++c) {
         picture->setPixel(r, c, clear);
         switch (grid[r][c]) {
-          case 0:
-          case 10: picture->setPixel(r, c, grey); break;
-          case 1: picture->setPixel(r, c, black); break;
-          case 99: picture->setPixel(r, c, red); break;
-          default: break;
+          case dungeon_layout::floorCode:
+          case dungeon_layout::startCode:
+            picture->setPixel(r, c, grey);
+            break;
+          case dungeon_layout::wallCode:
+            picture->setPixel(r, c, black);
+            break;
+          case dungeon_layout::exitCode:
+            picture->setPixel(r, c, red);
+            break;
+          default:
+            break;
         }
       }
     if (rd::Entity* hero = engine().findWithTag("Player")) {
@@ -57,10 +74,13 @@ void map_generate::createmap() {
     imageOf(entity()).texture = picture;
   } else if (level == "labirynth") {
     placeWidget(entity(), rows, columns);
+    showBackdrop();
     imageOf(entity()).texture = labirynthMap;
   }
 }
 
 RD_COMPONENT(map_generate, "map_generate") {
-  d.field("labirynthMap", &map_generate::labirynthMap).op("createmap", &map_generate::createmap);
+  d.field("labirynthMap", &map_generate::labirynthMap)
+      .field("backdrop", &map_generate::backdrop)
+      .op("createmap", &map_generate::createmap);
 }

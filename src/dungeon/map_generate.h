@@ -6,9 +6,14 @@
 #include "platform/math.h"
 #include "platform/texture.h"
 
+namespace rd {
+class Entity;
+}
+
 class map_generate : public rd::Component {
  public:
   std::shared_ptr<rd::Texture> labirynthMap;  // shown on labyrinth floors instead
+  rd::Entity* backdrop = nullptr;             // image drawn under the map, shown with it
 
   void start() override;
   void createmap();
@@ -18,4 +23,7 @@ class map_generate : public rd::Component {
   static constexpr rd::Color red{1, 0, 0, 1};
   static constexpr rd::Color green{0, 1, 0, 1};
   static constexpr rd::Color clear{0, 0, 0, 0};
+  // Dark, yet apart from the black walls and the grey floor.
+  static constexpr rd::Color backdropColor{46 / 255.0f, 40 / 255.0f, 62 / 255.0f, 1};
+  static constexpr float backdropMargin = 8;
 };

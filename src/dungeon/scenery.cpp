@@ -38,5 +38,7 @@ void CeilingScript::Activate() { entity().setActive(true); }
 RD_COMPONENT(debrisGenerator, "debrisGenerator") {}
 
 RD_COMPONENT(CeilingScript, "CeilingScript") {
-  d.field("player", &CeilingScript::player).op("Follow", &CeilingScript::Follow).op("Activate", &CeilingScript::Activate);
+  d.field("player", &CeilingScript::player)
+      .op("Follow", &CeilingScript::Follow)
+      .op("Activate", &CeilingScript::Activate);
 }

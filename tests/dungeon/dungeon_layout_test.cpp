@@ -230,4 +230,39 @@ TEST(DungeonLayout, SurfacePiecesReadTheirNeighbours) {
   }
 }
 
+// Both tables of the rules, case by case: a 3 x 3 grid whose centre is the piece,
+// with the four orthogonal neighbours set as the row says and rock on the diagonals.
+TEST(DungeonLayout, WallAndFloorTablesHoldEverySixteenCases) {
+  struct tileCase {
+    bool up, down, left, right;  // row - 1, row + 1, column - 1, column + 1
+    int wall, floor;
+  };
+  const tileCase cases[] = {
+      {false, false, false, false, 4, 25}, {false, false, false, true, 4, 24}, {false, false, true, false, 3, 22},
+      {false, false, true, true, 3, 23},   {false, true, false, false, 1, 19}, {false, true, false, true, 5, 16},
+      {false, true, true, false, 0, 10},   {false, true, true, true, 8, 13},   {true, false, false, false, 1, 21},
+      {true, false, false, true, 6, 18},   {true, false, true, false, 2, 12},  {true, false, true, true, 9, 15},
+      {true, true, false, false, 1, 20},   {true, true, false, true, 1, 17},   {true, true, true, false, 7, 11},
+      {true, true, true, true, 7, 14},
+  };
+  for (const auto& t : cases) {
+    auto grid = [&](int yes, int no) {
+      dungeonGrid g(3, std::vector<int>(3, rockCode));
+      g[0][1] = t.up ? yes : no;
+      g[2][1] = t.down ? yes : no;
+      g[1][0] = t.left ? yes : no;
+      g[1][2] = t.right ? yes : no;
+      return g;
+    };
+    SCOPED_TRACE(testing::Message() << "up " << t.up << " down " << t.down << " left " << t.left << " right "
+                                    << t.right);
+    dungeonGrid walls = grid(wallCode, floorCode);
+    walls[1][1] = wallCode;
+    EXPECT_EQ(wallTextureIndex(walls, 1, 1), t.wall);
+    dungeonGrid floors = grid(floorCode, wallCode);
+    floors[1][1] = floorCode;
+    EXPECT_EQ(floorTextureIndex(floors, 1, 1), t.floor);
+  }
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(DungeonFloor, EveryFloorIsBuiltWholeAndFurnished) {
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     initiateDungeon2& f = floor(seed);
-    ++kinds[f.dType];
+    ++kinds[dungeon_layout::kindName(f.dType)];
     const auto& grid = data::currentmap;
     ASSERT_EQ(static_cast<int>(grid.size()), f.height);
 
@@ -94,13 +94,21 @@ TEST_F(DungeonFloor, EveryFloorIsBuiltWholeAndFurnished) {
     ASSERT_EQ(named("enemy_potion(Clone)").size(), 1u);
     EXPECT_EQ(grid[cellOf(*named("enemy_potion(Clone)")[0]).first][cellOf(*named("enemy_potion(Clone)")[0]).second], 0);
 
+    // Nothing stands on the hero's start or beside it.
+    const auto startCell = cellOf(*hero());
+    for (const char* tag : {"chest", "debris", "enemy"})
+      for (rd::Entity* e : engine->findAllWithTag(tag)) {
+        auto [r, c] = cellOf(*e);
+        EXPECT_GT(std::abs(r - startCell.first) + std::abs(c - startCell.second), 1) << tag << " beside the start";
+      }
+
     auto doors = named("rock_doorp(Clone)");
     auto zones = named("SafeZone(Clone)");
     ASSERT_EQ(zones.size(), 1u);
     rd::Vec3 h = hero()->transform.position();
     EXPECT_FLOAT_EQ(h.y, 3);
     EXPECT_EQ(zones[0]->transform.position(), h - rd::Vec3(0, 1, 0));
-    if (f.dType == "labirynth") {
+    if (f.dType == layoutKind::labirynth) {
       EXPECT_EQ(data::levelName, "labirynth");
       ASSERT_EQ(doors.size(), 1u);
       auto corner = [](rd::Vec3 p) { return std::make_pair(p.x > 24, p.z > 24); };
@@ -126,6 +134,25 @@ TEST_F(DungeonFloor, EveryFloorIsBuiltWholeAndFurnished) {
   EXPECT_GT(kinds["rooms"], 0);
 }
 
+TEST_F(DungeonFloor, StairsMovedIntoReachTakeTheirPiecesAlong) {
+  uint64_t seed = 1;
+  for (; seed <= 600; ++seed)
+    if (floor(seed).stairsMoved > 0) break;
+  ASSERT_LE(seed, 600u) << "no floor needed its stairs moved";
+  SCOPED_TRACE(seed);
+  cellSet exits, doors;
+  for (int r = 0; r < 50; ++r)
+    for (int c = 0; c < 50; ++c)
+      if (data::currentmap[r][c] == dungeon_layout::exitCode) exits.insert({r, c});
+  for (rd::Entity* d : named("rock_doorp(Clone)")) doors.insert(cellOf(*d));
+  EXPECT_EQ(exits.size(), 3u);
+  EXPECT_EQ(doors, exits);
+  // The cells they left are floor again, with their ground pieces.
+  cellSet grounds;
+  for (rd::Entity* g : engine->findAllWithTag("ground")) grounds.insert(cellOf(*g));
+  for (auto cell : exits) EXPECT_TRUE(grounds.count(cell));
+}
+
 TEST_F(DungeonFloor, TheSameSeedLaysTheSameFloor) {
   struct snapshot {
     dungeonGrid grid;
@@ -137,7 +164,12 @@ TEST_F(DungeonFloor, TheSameSeedLaysTheSameFloor) {
   auto take = [&](uint64_t seed) {
     data::currentDungeonTheme.clear();
     initiateDungeon2& f = floor(seed);
-    snapshot s{data::currentmap, f.dType, data::currentDungeonTheme[0]->name, {}, {}, hero()->transform.position()};
+    snapshot s{data::currentmap,
+               dungeon_layout::kindName(f.dType),
+               data::currentDungeonTheme[0]->name,
+               {},
+               {},
+               hero()->transform.position()};
     for (rd::Entity* m : engine->findAllWithTag("enemy")) s.monsters.push_back(cellOf(*m));
     for (rd::Entity* d : named("rock_doorp(Clone)")) s.doors.push_back(cellOf(*d));
     return s;
@@ -157,7 +189,7 @@ TEST_F(DungeonFloor, ThePoolsHoldTheFullestRoomsFloor) {
   for (int i = 0; i < 15; ++i) engine->random.scriptValue(0);
   for (int i = 0; i < 32; ++i) engine->random.scriptValue(9);
   initiateDungeon2& f = floor(1);
-  ASSERT_EQ(f.dType, "rooms");
+  ASSERT_EQ(f.dType, layoutKind::rooms);
   EXPECT_EQ(engine->random.scriptedLeft(), 0u);
   int floors = 0;
   for (auto& row : data::currentmap)
@@ -177,7 +209,7 @@ class TightFloor : public GameTest {
     data::currentFloor = rd::TemplateRef{"ground1616"};
   }
   // A floor holder with small pools, laying out `grid` as `kind`.
-  initiateDungeon2& furnished(const dungeonGrid& grid, const std::string& kind, int monsters) {
+  initiateDungeon2& furnished(const dungeonGrid& grid, layoutKind kind, int monsters) {
     for (int i = 0; i < 3; ++i) engine->instantiate("destroyableRock1616", rd::Vec3(-1000, 2, -1000));
     for (int i = 0; i < 3; ++i) engine->instantiate("ground1616", rd::Vec3(-1000, 1, -1000));
     for (const char* tag : {"chest", "debris"}) engine->createEntity(tag)->tag = tag;
@@ -212,7 +244,7 @@ TEST_P(TightFloorKinds, StillGetsEveryPieceStartAndStairs) {
   ASSERT_LT(lists.special.size(), 4u);
   ASSERT_LT(lists.open.size(), 12u);
 
-  initiateDungeon2& f = furnished(layout, "irregular", 12);
+  initiateDungeon2& f = furnished(layout, layoutKind::irregular, 12);
   const auto& grid = data::currentmap;
   std::set<std::pair<int, int>> walls, grounds, starts, exits;
   for (int r = 0; r < 50; ++r)

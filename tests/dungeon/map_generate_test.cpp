@@ -48,6 +48,13 @@ TEST_F(FloorMap, PaintsEveryCellAndTheHero) {
   EXPECT_EQ(pixel(map, 2, 2), map_generate::green) << "the hero";
   EXPECT_EQ(pixel(map, 4, 3), map_generate::clear);
   EXPECT_TRUE(picture->pointFilter);
+  // The world must not show through the clear rock pixels.
+  rd::Entity* backdrop = map.parent()->find("backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(backdrop->activeSelf());
+  EXPECT_EQ(backdrop->get<rd::RectTransform>()->sizeDelta, rd::Vec2(56, 48));
+  EXPECT_EQ(backdrop->get<rd::Image>()->color.a, 1);
+  EXPECT_LT(backdrop->get<rd::Image>()->color.r, map_generate::grey.r / 2);
 }
 
 TEST_F(FloorMap, HalfwayPositionsRoundToEven) {
@@ -76,10 +83,12 @@ TEST_F(FloorMap, LabyrinthsShowTheirFixedPictureAndTheVillageNothing) {
   EXPECT_EQ(map.get<rd::Image>()->texture, map.get<map_generate>()->labirynthMap);
   EXPECT_NE(map.get<map_generate>()->labirynthMap, nullptr);
   EXPECT_EQ(map.get<rd::RectTransform>()->sizeDelta, rd::Vec2(200, 200));
+  EXPECT_TRUE(map.parent()->find("backdrop")->activeSelf());
 
   data::levelName = "village";
   rd::Entity& none = open();
   EXPECT_EQ(none.get<rd::Image>()->texture, nullptr);
+  EXPECT_FALSE(none.parent()->find("backdrop")->activeSelf());
 }
 
 TEST_F(FloorMap, ShowsCellsOpenedByDigging) {

@@ -1,0 +1,245 @@
+#include "dungeon/floor_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <queue>
+
+#include "platform/random.h"
+
+using namespace dungeon_layout;
+
+namespace {
+
+constexpr float cornerSpots[5][2] = {{0, 0}, {1.5f, 1.5f}, {46.5f, 1.5f}, {1.5f, 46.5f}, {46.5f, 46.5f}};
+
+dungeonCell cellAt(float x, float z) {
+  return {static_cast<int>(std::lround(x / 2)), static_cast<int>(std::lround(z / 2))};
+}
+
+bool walkable(int code) { return code == floorCode || code == startCode || code == exitCode; }
+
+int wallsBeside(const dungeonGrid& grid, dungeonCell cell) {
+  auto [r, c] = cell;
+  return (at(grid, r - 1, c, 0) == wallCode) + (at(grid, r + 1, c, 0) == wallCode) +
+         (at(grid, r, c - 1, 0) == wallCode) + (at(grid, r, c + 1, 0) == wallCode);
+}
+
+}  // namespace
+
+floorPlanner::floorPlanner(dungeonGrid& grid, layoutKind kind, rd::Random& random)
+    : grid_(grid), kind_(kind), random_(random) {
+  rows_ = static_cast<int>(grid_.size());
+  columns_ = rows_ ? static_cast<int>(grid_[0].size()) : 0;
+  taken_.assign(rows_, std::vector<bool>(columns_, false));
+  occupied_.assign(rows_, std::vector<int>(columns_, 0));
+  if (kind_ == layoutKind::labirynth) {
+    open_ = labirynthOpenCells(grid_);
+  } else {
+    candidates lists = collectCandidates(grid_, kind_ == layoutKind::rooms);
+    open_ = std::move(lists.open);
+    special_ = std::move(lists.special);
+  }
+}
+
+floorPlanner::corners floorPlanner::drawCorners() {
+  corners out;
+  do {
+    out.hero = random_.range(1, 4);
+    out.door = random_.range(1, 4);
+  } while (out.hero == out.door);
+  auto [dx, dz] = cornerPosition(out.door);
+  dungeonCell door = cellAt(dx, dz);
+  // Nothing stands on the stairs.
+  if (inside(grid_, door.first, door.second)) {
+    taken_[door.first][door.second] = true;
+    std::erase(open_, door);
+  }
+  auto [hx, hz] = cornerPosition(out.hero);
+  setStart(cellAt(hx, hz));
+  return out;
+}
+
+std::pair<float, float> floorPlanner::cornerPosition(int corner) {
+  corner = std::clamp(corner, 1, 4);
+  return {cornerSpots[corner][0], cornerSpots[corner][1]};
+}
+
+dungeonCell floorPlanner::draw(dungeonCellList& list, bool take) {
+  int i = random_.range(0, static_cast<int>(list.size()) - 1);
+  dungeonCell cell = list[i];
+  if (take) list.erase(list.begin() + i);
+  return cell;
+}
+
+dungeonCellList floorPlanner::spareCells(bool awayFromStart) const {
+  dungeonCellList spare;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < columns_ && c < static_cast<int>(grid_[r].size()); ++c)
+      if (grid_[r][c] == floorCode && !taken_[r][c] && !(awayFromStart && nearStart({r, c}))) spare.push_back({r, c});
+  return spare;
+}
+
+bool floorPlanner::nearStart(dungeonCell cell) const {
+  return start_ && std::abs(cell.first - start_->first) + std::abs(cell.second - start_->second) <= 1;
+}
+
+bool floorPlanner::areaIsFree(dungeonCell cell) const {
+  auto [r, c] = cell;
+  for (dungeonCell n :
+       {cell, dungeonCell{r - 1, c}, dungeonCell{r + 1, c}, dungeonCell{r, c - 1}, dungeonCell{r, c + 1}})
+    if (inside(grid_, n.first, n.second) && occupied_[n.first][n.second] > 0) return false;
+  return true;
+}
+
+void floorPlanner::setStart(dungeonCell cell) {
+  start_ = cell;
+  // Later pieces keep off the start as well.
+  std::erase_if(open_, [&](dungeonCell c) { return nearStart(c); });
+}
+
+std::optional<dungeonCell> floorPlanner::looseCell() {
+  std::optional<dungeonCell> cell;
+  if (!open_.empty()) {
+    cell = draw(open_, false);
+  } else {
+    dungeonCellList spare = spareCells(true);
+    if (spare.empty()) return std::nullopt;
+    cell = draw(spare, false);
+  }
+  ++occupied_[cell->first][cell->second];
+  return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::monsterCell() {
+  // No free cell left: the floor does with fewer monsters.
+  if (open_.empty()) return std::nullopt;
+  dungeonCell cell = draw(open_, true);
+  taken_[cell.first][cell.second] = true;
+  ++occupied_[cell.first][cell.second];
+  return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::fixedCell(bool forStart) {
+  // A floor with too few special cells borrows free ones, so that the hero and
+  // all three stairs always find a place.
+  dungeonCellList spare;
+  dungeonCellList* from = !special_.empty() ? &special_ : !open_.empty() ? &open_ : nullptr;
+  if (!from) {
+    spare = spareCells(false);
+    if (spare.empty()) return std::nullopt;
+    from = &spare;
+  }
+  // The start wants no piece beside it, stairs none on them, where the list allows.
+  dungeonCellList fitting;
+  for (dungeonCell c : *from)
+    if (forStart ? areaIsFree(c) : occupied_[c.first][c.second] == 0) fitting.push_back(c);
+  dungeonCell cell;
+  if (!fitting.empty()) {
+    cell = draw(fitting, false);
+    std::erase(*from, cell);
+  } else {
+    cell = draw(*from, true);
+  }
+  taken_[cell.first][cell.second] = true;
+  return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::startCell() {
+  std::optional<dungeonCell> cell = fixedCell(true);
+  if (!cell) return cell;
+  grid_[cell->first][cell->second] = startCode;
+  setStart(*cell);
+  return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::exitCell() {
+  std::optional<dungeonCell> cell = fixedCell(false);
+  if (!cell) return cell;
+  grid_[cell->first][cell->second] = exitCode;
+  exits_.push_back(*cell);
+  return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::moveAwayFromStart(dungeonCell from, bool take) {
+  if (inside(grid_, from.first, from.second)) {
+    if (occupied_[from.first][from.second] > 0) --occupied_[from.first][from.second];
+    if (take) taken_[from.first][from.second] = false;
+  }
+  std::optional<dungeonCell> cell;
+  if (!open_.empty()) {
+    cell = draw(open_, take);
+  } else {
+    dungeonCellList spare = spareCells(true);
+    if (spare.empty()) return std::nullopt;
+    cell = draw(spare, false);
+  }
+  if (take) taken_[cell->first][cell->second] = true;
+  ++occupied_[cell->first][cell->second];
+  return cell;
+}
+
+std::vector<std::pair<dungeonCell, dungeonCell>> floorPlanner::mendStairs() {
+  std::vector<std::pair<dungeonCell, dungeonCell>> moves;
+  if (!start_ || exits_.empty() || !inside(grid_, start_->first, start_->second)) return moves;
+
+  // Steps from the start over floor, -1 where it cannot go.
+  std::vector<std::vector<int>> steps(rows_, std::vector<int>(columns_, -1));
+  std::queue<dungeonCell> q;
+  steps[start_->first][start_->second] = 0;
+  q.push(*start_);
+  while (!q.empty()) {
+    auto [r, c] = q.front();
+    q.pop();
+    for (dungeonCell n : {dungeonCell{r + 1, c}, dungeonCell{r - 1, c}, dungeonCell{r, c + 1}, dungeonCell{r, c - 1}}) {
+      if (!inside(grid_, n.first, n.second) || steps[n.first][n.second] >= 0) continue;
+      if (!walkable(grid_[n.first][n.second])) continue;
+      steps[n.first][n.second] = steps[r][c] + 1;
+      q.push(n);
+    }
+  }
+  for (dungeonCell e : exits_)
+    if (steps[e.first][e.second] >= 0) return moves;
+
+  // Dead ends and corridors first, then any free cell; the farthest of each first.
+  struct spot {
+    dungeonCell cell;
+    bool narrow;
+    int steps;
+  };
+  std::vector<spot> spots;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < columns_; ++c) {
+      dungeonCell cell{r, c};
+      if (steps[r][c] <= 0 || grid_[r][c] != floorCode || taken_[r][c] || occupied_[r][c] > 0 || nearStart(cell))
+        continue;
+      spots.push_back({cell, wallsBeside(grid_, cell) >= 2, steps[r][c]});
+    }
+  std::stable_sort(spots.begin(), spots.end(), [](const spot& a, const spot& b) {
+    if (a.narrow != b.narrow) return a.narrow;
+    return a.steps > b.steps;
+  });
+  for (size_t i = 0; i < exits_.size() && i < spots.size(); ++i) {
+    dungeonCell from = exits_[i], to = spots[i].cell;
+    grid_[from.first][from.second] = floorCode;
+    taken_[from.first][from.second] = false;
+    grid_[to.first][to.second] = exitCode;
+    taken_[to.first][to.second] = true;
+    exits_[i] = to;
+    moves.push_back({from, to});
+  }
+  return moves;
+}
+
+dungeonCell floorPlanner::traderCell() {
+  const int a = random_.range(1, rows_ - 1);
+  const int k = random_.range(1, columns_ - 1);
+  return {a, k};
+}
+
+std::optional<dungeonCell> floorPlanner::potionCell() {
+  if (!open_.empty()) return draw(open_, false);
+  dungeonCellList spare = spareCells(true);
+  if (spare.empty()) return std::nullopt;
+  return draw(spare, false);
+}
