@@ -102,8 +102,9 @@ int characterscreen::calculateTXP() {
 
 void characterscreen::rewrite_info() {
   if (!information) return;
-  information->text = "Level:" + std::to_string(data::level) + ", " + std::to_string(std::int64_t{calculateTXP()} + data::exp) +
-                      "xp\n" + std::to_string(std::int64_t{data::expgate} - data::exp) +
+  information->text = "Level:" + std::to_string(data::level) + ", " +
+                      std::to_string(std::int64_t{calculateTXP()} + data::exp) + "xp\n" +
+                      std::to_string(std::int64_t{data::expgate} - data::exp) +
                       "xp to go\n\nS:" + std::to_string(data::strength) + "\n\nE:" + std::to_string(data::endurance) +
                       "\n\nA:" + std::to_string(data::agility) + "\n\nL:" + std::to_string(data::luck) +
                       "\n\nUnspent skillpoints:" + std::to_string(data::remainingsp) +

@@ -2,7 +2,8 @@
 # Interoperability of our MS-NRBF save files with the .NET runtime's own
 # BinaryFormatter (Mono), a peer that no one here wrote.
 #   (a) files written by runedeep-save are read by the peer to the same values;
-#   (b) files written by the peer are read by runedeep-save to the same values;
+#   (b) files written by the peer are read by runedeep-save to the same values,
+#       also those it writes without member types (TypesWhenNeeded);
 #   (c) for graphs without shared string instances our bytes equal the peer's.
 # Usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR   (CTest passes both)
 set -u
@@ -57,6 +58,22 @@ for k in $KINDS; do
         bad "runedeep-save reads the peer's $k to other values: $(head -c 600 "$WORK/diff.txt")"
     fi
     "$SAVE" check "$f" >/dev/null 2>&1 && ok "runedeep-save check accepts the peer's $k" || bad "runedeep-save check refuses the peer's $k"
+done
+
+# (b') the peer writes without member types (TypesWhenNeeded), we read.
+for k in $KINDS; do
+    f="$WORK/untyped-$k.kvf"
+    if ! "${PEER[@]}" write-untyped "$k" "$f"; then bad "peer writes $k without types"; continue; fi
+    "${PEER[@]}" dump "$f" >"$WORK/untyped-$k.peer.json" || { bad "peer reads its own untyped $k"; continue; }
+    if ! "$SAVE" dump "$f" >"$WORK/untyped-$k.ours.json" 2>"$WORK/err.txt"; then
+        bad "runedeep-save reads the peer's untyped $k: $(cat "$WORK/err.txt")"
+        continue
+    fi
+    if same_json "$WORK/untyped-$k.peer.json" "$WORK/untyped-$k.ours.json"; then
+        ok "runedeep-save reads the peer's untyped $k to the peer's values"
+    else
+        bad "runedeep-save reads the peer's untyped $k to other values: $(head -c 600 "$WORK/diff.txt")"
+    fi
 done
 
 # More JSON cases of our own: an 8 x 8 skin frame, a grid hole (an element

@@ -10,6 +10,9 @@
 //   peer.exe write KIND OUT    write a sample graph with BinaryFormatter
 //                              (KIND: stats, stats-null, backpack, backpack3,
 //                              backpack-empty, depot, skin, shared)
+//   peer.exe write-untyped KIND OUT
+//                              the same with TypeFormat TypesWhenNeeded: class
+//                              records without member types, bare primitives
 //   peer.exe bench N           time N writes and reads of a 21-item backpack
 //
 // Build: mcs -out:peer.exe peer.cs
@@ -19,6 +22,7 @@ using System.Diagnostics;
 using System.Globalization;
 using System.IO;
 using System.Runtime.Serialization;
+using System.Runtime.Serialization.Formatters;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 using System.Text.RegularExpressions;
@@ -146,17 +150,17 @@ static class Peer
         it.vanilla = i % 2 == 0;
         it.pickaxe = i % 4 == 1;
         it.lifesteal = i % 5 == 2;
-        it.lifestealValue = i * 3;
+        it.lifestealValue = i * 3 % 101;
         it.tripleshot = i % 6 == 3;
         it.fireresist = i % 7 == 4;
         it.dpreducer = i % 8 == 5;
         it.damagereducing = i % 2 == 1;
-        it.damagereducingValue = -i;
+        it.damagereducingValue = i % 101;
         it.evasion = i % 3 == 1;
-        it.evasionValue = 100 - i;
+        it.evasionValue = 100 - i % 101;
         it.bonusMana = i * 10;
-        it.itemstr = int.MaxValue - i;
-        it.itemend = int.MinValue + i;
+        it.itemstr = 2000000 - i;   // the ends of what a save may hold
+        it.itemend = i;
         it.itemagi = i;
         it.itemlck = 2 * i;
         it.isEquipped = i == 1;
@@ -172,8 +176,8 @@ static class Peer
             case "stats-null":
                 var s = new saveload();
                 s.hp = 100; s.mp = 120; s.exp = 25; s.level = 3; s.remainingsp = 4;
-                s.strength = 7; s.endurance = 8; s.agility = 9; s.luck = 10; s.gold = 123456;
-                s.diamonds = -5; s.expgate = 60; s.dungeondifficulty = 7; s.mapAvailable = true;
+                s.strength = 7; s.endurance = 8; s.agility = 9; s.luck = 10; s.gold = -7;
+                s.diamonds = 123456; s.expgate = 60; s.dungeondifficulty = 7; s.mapAvailable = true;
                 s.nOfPotions = 3; s.nOfArrows = 250;
                 s.levelName = kind == "stats" ? "dungeon2" : null;
                 return s;
@@ -373,10 +377,12 @@ static class Peer
                 stdout.WriteLine(Json(o));
                 return 0;
             }
-            if (args.Length == 3 && args[0] == "write")
+            if (args.Length == 3 && (args[0] == "write" || args[0] == "write-untyped"))
             {
                 var o = Sample(args[1]);
-                using (var fs = File.Create(args[2])) new BinaryFormatter().Serialize(fs, o);
+                var bf = new BinaryFormatter();
+                if (args[0] == "write-untyped") bf.TypeFormat = FormatterTypeStyle.TypesWhenNeeded;
+                using (var fs = File.Create(args[2])) bf.Serialize(fs, o);
                 return 0;
             }
             if (args.Length == 2 && args[0] == "bench")
@@ -400,7 +406,7 @@ static class Peer
                     ",\"read_ms\":" + rd.ToString("F3", CultureInfo.InvariantCulture) + "}");
                 return 0;
             }
-            Console.Error.WriteLine("usage: peer.exe dump FILE | write KIND OUT | bench N");
+            Console.Error.WriteLine("usage: peer.exe dump FILE | write KIND OUT | write-untyped KIND OUT | bench N");
             return 2;
         }
         catch (Exception e)

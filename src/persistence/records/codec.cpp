@@ -593,14 +593,75 @@ Result<void> validate_grid(const TextureGrid& t, const std::string& where) {
   return {};
 }
 
+template <class R>
+struct IntMember {
+  const char* name;
+  std::int32_t R::*field;
+  IntRange range;
+};
+
+constexpr IntRange kAnyNonNegative{0, kIntMax};
+constexpr IntMember<saveload> kSaveloadInts[] = {
+    {"hp", &saveload::hp, kBaseVitalRange},
+    {"mp", &saveload::mp, {0, kBaseVitalRange.max}},
+    {"exp", &saveload::exp, kAnyNonNegative},
+    {"level", &saveload::level, kLevelRange},
+    {"remainingsp", &saveload::remainingsp, kAttributeRange},
+    {"strength", &saveload::strength, kAttributeRange},
+    {"endurance", &saveload::endurance, kAttributeRange},
+    {"agility", &saveload::agility, kAgilityRange},
+    {"luck", &saveload::luck, kLuckRange},
+    {"gold", &saveload::gold, kGoldRange},
+    {"diamonds", &saveload::diamonds, kCountRange},
+    {"expgate", &saveload::expgate, {1, kIntMax}},
+    {"dungeondifficulty", &saveload::dungeondifficulty, kDifficultyRange},
+    {"nOfPotions", &saveload::nOfPotions, kCountRange},
+    {"nOfArrows", &saveload::nOfArrows, kCountRange},
+};
+constexpr IntMember<itemsaver> kItemsaverInts[] = {
+    {"lifestealValue", &itemsaver::lifestealValue, kPercentRange},
+    {"damagereducingValue", &itemsaver::damagereducingValue, kPercentRange},
+    {"evasionValue", &itemsaver::evasionValue, kPercentRange},
+    {"bonusMana", &itemsaver::bonusMana, kItemBonusRange},
+    {"itemstr", &itemsaver::itemstr, kItemBonusRange},
+    {"itemend", &itemsaver::itemend, kItemBonusRange},
+    {"itemagi", &itemsaver::itemagi, kItemBonusRange},
+    {"itemlck", &itemsaver::itemlck, kItemBonusRange},
+};
+
+template <class R, std::size_t N>
+Result<void> validate_ints(const R& r, const IntMember<R> (&members)[N], const std::string& where) {
+  for (const auto& m : members) {
+    const std::int32_t v = r.*m.field;
+    if (v < m.range.min || v > m.range.max)
+      return Error{where + "." + m.name + " is " + std::to_string(v) + ", outside " + std::to_string(m.range.min) +
+                   " to " + std::to_string(m.range.max) + ", the values the game can reach"};
+  }
+  return {};
+}
+
+// The reader refuses longer strings and invalid UTF-8; so does the writer.
+Result<void> validate_string(const std::optional<std::string>& s, const std::string& where) {
+  if (!s) return {};
+  if (s->size() > kMaxStringBytes)
+    return Error{where + " is " + std::to_string(s->size()) + " bytes long, more than the " +
+                 std::to_string(kMaxStringBytes) + " allowed"};
+  if (!nrbf::valid_utf8(*s)) return Error{where + " is not valid UTF-8"};
+  return {};
+}
+
 Result<void> validate_items(const std::vector<itemsaver>& items, const char* root) {
   if (items.size() > kMaxItems)
     return Error{std::string(root) + ".bplist: " + std::to_string(items.size()) + " items, more than the " +
                  std::to_string(kMaxItems) + " slots"};
   for (std::size_t i = 0; i < items.size(); ++i) {
-    auto r = validate_grid(items[i].translatedtexture,
-                           std::string(root) + ".bplist[" + std::to_string(i) + "].translatedtexture");
-    if (!r) return r;
+    const itemsaver& it = items[i];
+    const std::string where = std::string(root) + ".bplist[" + std::to_string(i) + "]";
+    if (auto r = validate_ints(it, kItemsaverInts, where); !r) return r;
+    for (auto [name, s] : {std::pair{"typeofitem", &it.typeofitem}, std::pair{"name", &it.name},
+                           std::pair{"description", &it.description}})
+      if (auto r = validate_string(*s, where + "." + name); !r) return r;
+    if (auto r = validate_grid(it.translatedtexture, where + ".translatedtexture"); !r) return r;
   }
   return {};
 }
@@ -681,11 +742,8 @@ Graph to_graph(const SaveLoadPlayerSkin& r, const EncodeOptions& o) {
 }
 
 Result<void> validate(const saveload& r) {
-  if (r.level < 1) return Error{"saveload.level is " + std::to_string(r.level) + ": the level must be at least 1"};
-  if (r.expgate < 1)
-    return Error{"saveload.expgate is " + std::to_string(r.expgate) + ": the experience gate must be at least 1"};
-  if (r.hp < 1) return Error{"saveload.hp is " + std::to_string(r.hp) + ": the hit-point base must be at least 1"};
-  return {};
+  if (auto v = validate_ints(r, kSaveloadInts, "saveload"); !v) return v;
+  return validate_string(r.levelName, "saveload.levelName");
 }
 Result<void> validate(const SaveLoadItems& r) { return validate_items(r.bplist, "SaveLoadItems"); }
 Result<void> validate(const SaveLoadItemsDepo& r) { return validate_items(r.bplist, "SaveLoadItemsDepo"); }
@@ -707,6 +765,8 @@ Result<void> validate(const AnyRecord& r) {
 template <class T>
 Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o) {
   if (auto v = validate(record); !v) return Error{"refusing to write an invalid save: " + v.error()};
+  if (auto v = validate_string(o.library, "the library identity"); !v)
+    return Error{"refusing to write an invalid save: " + v.error()};
   try {
     return nrbf::write(to_graph(record, o));
   } catch (const std::bad_alloc&) {
@@ -722,16 +782,25 @@ Result<std::vector<std::uint8_t>> encode(const AnyRecord& record, const EncodeOp
   return std::visit([&](const auto& r) { return encode(r, o); }, record);
 }
 
-Result<AnyRecord> from_graph(const Graph& g) {
+namespace {
+
+Result<AnyRecord> unchecked_record(const Graph& g) {
   try {
-    AnyRecord r = Decoder(g).root();
-    if (auto v = validate(r); !v) return Error{"invalid save: " + v.error()};
-    return r;
+    return Decoder(g).root();
   } catch (const DecodeFailure& f) {
     return Error{"not a valid save record: " + f.message};
   } catch (const std::bad_alloc&) {
     return Error{"out of memory while decoding the save"};
   }
+}
+
+}  // namespace
+
+Result<AnyRecord> from_graph(const Graph& g) {
+  auto r = unchecked_record(g);
+  if (!r) return r;
+  if (auto v = validate(*r); !v) return Error{"invalid save: " + v.error()};
+  return r;
 }
 
 template <class T>
@@ -749,30 +818,64 @@ template Result<SaveLoadPlayerSkin> from_graph(const Graph&);
 
 nrbf::Limits save_file_limits() {
   nrbf::Limits l;
-  // A full backpack of 64 x 64 grids would be 21 * 4096 * 2 objects plus
-  // some; nothing legitimate comes near these.
-  l.max_input_bytes = 8u << 20;
+  // The largest record that validate() lets through must fit: 21 items, each
+  // with a 64 x 64 grid (two objects and 53 bytes a pixel) and three strings
+  // of 64 KiB, come to 9 MB, 172,000 objects and 430,000 array elements.
+  l.max_input_bytes = 16u << 20;
   l.max_records = 400000;
   l.max_array_length = kMaxGridSide * kMaxGridSide;
   l.max_total_elements = 2000000;
-  l.max_string_bytes = 1u << 16;
+  l.max_string_bytes = kMaxStringBytes;
   l.max_members = 64;
   l.max_depth = 16;
   l.max_rank = 2;
   return l;
 }
 
-Result<AnyRecord> decode(std::span<const std::uint8_t> bytes) {
-  auto g = nrbf::read(bytes, save_file_limits());
+bool save_class_member_types(const ClassLayout& l, std::vector<TypeInfo>& types) {
+  for (std::uint8_t c = 0; c < static_cast<std::uint8_t>(Cls::Count); ++c) {
+    const Cls cls = static_cast<Cls>(c);
+    if (!name_matches(cls, l.name)) continue;
+    const auto spec = cls_spec(cls);
+    if (spec.size() != l.member_names.size()) return false;
+    types.clear();
+    for (const std::string& name : l.member_names) {
+      auto m = std::find_if(spec.begin(), spec.end(), [&](const MemberSpec& m) { return name == m.name; });
+      if (m == spec.end()) return false;
+      types.push_back(m->kind == M::Obj ? TypeInfo::object() : type_of(m->kind, {}, false, {}));
+    }
+    return true;
+  }
+  return false;
+}
+
+Result<nrbf::Graph> read_save_graph(std::span<const std::uint8_t> bytes) {
+  auto g = nrbf::read(bytes, save_file_limits(), save_class_member_types);
   if (!g) return Error{"not a valid MS-NRBF stream: " + g.error()};
+  return g;
+}
+
+Result<AnyRecord> decode(std::span<const std::uint8_t> bytes) {
+  auto g = read_save_graph(bytes);
+  if (!g) return Error{g.error()};
   return from_graph(*g);
 }
 
 template <class T>
 Result<T> decode(std::span<const std::uint8_t> bytes) {
-  auto g = nrbf::read(bytes, save_file_limits());
-  if (!g) return Error{"not a valid MS-NRBF stream: " + g.error()};
+  auto g = read_save_graph(bytes);
+  if (!g) return Error{g.error()};
   return from_graph<T>(*g);
+}
+
+Result<Inspected> inspect(std::span<const std::uint8_t> bytes) {
+  auto g = read_save_graph(bytes);
+  if (!g) return Error{g.error()};
+  auto r = unchecked_record(*g);
+  if (!r) return Error{r.error()};
+  Inspected out{std::move(*r), {}};
+  if (auto v = validate(out.record); !v) out.refusal = v.error();
+  return out;
 }
 template Result<saveload> decode(std::span<const std::uint8_t>);
 template Result<SaveLoadItems> decode(std::span<const std::uint8_t>);

@@ -35,16 +35,19 @@ nrbf::Graph to_graph(const SaveLoadItems& r, const EncodeOptions& o = {});
 nrbf::Graph to_graph(const SaveLoadItemsDepo& r, const EncodeOptions& o = {});
 nrbf::Graph to_graph(const SaveLoadPlayerSkin& r, const EncodeOptions& o = {});
 
-// Checks what the rest of the game relies on: level, expgate and hp at least
-// 1 (they divide or bound random ranges later), at most 21 items, exactly two
-// skin frames, grids of 1 to 64 on a side whose floats are finite.
+// Checks what the rest of the game relies on, the same for writing and
+// reading: every whole number within the range the game can reach (records.h;
+// level, expgate and hp at least 1, as they divide or bound random ranges),
+// strings of at most 64 KiB of valid UTF-8, at most 21 items, exactly two skin
+// frames, grids of 1 to 64 on a side whose floats are finite.
 Result<void> validate(const saveload& r);
 Result<void> validate(const SaveLoadItems& r);
 Result<void> validate(const SaveLoadItemsDepo& r);
 Result<void> validate(const SaveLoadPlayerSkin& r);
 Result<void> validate(const AnyRecord& r);
 
-// validate + to_graph + nrbf::write.
+// validate (and the library identity's length and UTF-8) + to_graph +
+// nrbf::write: every record that encodes, decodes.
 template <class T>
 Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o = {});
 Result<std::vector<std::uint8_t>> encode(const AnyRecord& record, const EncodeOptions& o = {});
@@ -57,10 +60,23 @@ Result<AnyRecord> from_graph(const nrbf::Graph& g);
 template <class T>
 Result<T> from_graph(const nrbf::Graph& g);
 
-// nrbf::read (with the limits below) + from_graph.
+// nrbf::read with the limits below and the member types of the save classes
+// (so the untyped class records of the .NET formatter read too).
 nrbf::Limits save_file_limits();
+bool save_class_member_types(const nrbf::ClassLayout& layout, std::vector<nrbf::TypeInfo>& types);
+Result<nrbf::Graph> read_save_graph(std::span<const std::uint8_t> bytes);
+
+// read_save_graph + from_graph.
 Result<AnyRecord> decode(std::span<const std::uint8_t> bytes);
 template <class T>
 Result<T> decode(std::span<const std::uint8_t> bytes);
+
+// For the save tool: a file that decodes, with the reason the game would
+// refuse it (empty when it would not), so that it can be seen and repaired.
+struct Inspected {
+  AnyRecord record;
+  std::string refusal;
+};
+Result<Inspected> inspect(std::span<const std::uint8_t> bytes);
 
 }  // namespace rd::records

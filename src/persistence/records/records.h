@@ -126,12 +126,9 @@ struct itemsaver {
   bool isEquipped = false;
   TextureGrid translatedtexture = TextureGrid::filled(16, 16);
 
-  // `checkIfItemEquipped()`: `worn_descriptions` are the descriptions of the
-  // worn items of equipment slots 0 to 3 in order (empty slots left out; a
-  // worn item without description is nullopt). Sets isEquipped when one
-  // equals this record's description (text equality, and two missing
-  // descriptions are equal, as C# string equality has it).
-  void checkIfItemEquipped(std::span<const std::optional<std::string>> worn_descriptions);
+  // isEquipped is set by the game from the equipment slots: the very entity
+  // worn, not an item whose description equals a worn one's (which marked
+  // two items of the same text, and depot items, as worn).
   // Fills translatedtexture from the item's picture (see translatetexture).
   void translatetexture(const RgbaImage& image) { translatedtexture = records::translatetexture(image); }
 
@@ -163,11 +160,31 @@ struct SaveLoadPlayerSkin {
   bool operator==(const SaveLoadPlayerSkin&) const = default;
 };
 
-// Bounds that a save file must keep (the strict reader and the validator
-// check them): the backpack and the depot have 21 slots, the skin has two
-// frames, a grid side is at most 64.
+// Bounds that a save file must keep; the writer and the reader check the same
+// ones (validate() in codec.h): the backpack and the depot have 21 slots, the
+// skin has two frames, a grid side is at most 64, a string at most 64 KiB of
+// UTF-8.
 inline constexpr std::size_t kMaxItems = 21;
 inline constexpr std::size_t kSkinFrames = 2;
 inline constexpr int kMaxGridSide = 64;
+inline constexpr std::size_t kMaxStringBytes = 1u << 16;
+
+// The range of a whole-number member: what play can reach, with room to spare,
+// so that the game's formulas (totals, the experience gate, item bonuses drawn
+// from the level, monster scaling) stay within int.
+struct IntRange {
+  std::int32_t min, max;
+};
+inline constexpr std::int32_t kIntMax = 2147483647;
+inline constexpr IntRange kLevelRange{1, 25000};         // the gate stops growing past 20723
+inline constexpr IntRange kBaseVitalRange{1, 1000000};   // hp (mp may be 0)
+inline constexpr IntRange kAttributeRange{0, 10000000};  // strength, endurance; points spent
+inline constexpr IntRange kAgilityRange{0, 200};         // the character screen stops there
+inline constexpr IntRange kLuckRange{0, 50};
+inline constexpr IntRange kCountRange{0, 2000000000};           // diamonds, potions, arrows
+inline constexpr IntRange kGoldRange{-1000000000, 2000000000};  // a donation may leave it below 0
+inline constexpr IntRange kDifficultyRange{0, 100000};          // d * (d / 10) of enemy bullets stays in int
+inline constexpr IntRange kItemBonusRange{0, 2000000};          // at most 42 times the level
+inline constexpr IntRange kPercentRange{0, 100};                // lifesteal, damage reduction, evasion
 
 }  // namespace rd::records

@@ -48,13 +48,4 @@ RgbaImage rebuildtexture(const TextureGrid& grid) {
   return img;
 }
 
-void itemsaver::checkIfItemEquipped(std::span<const std::optional<std::string>> worn_descriptions) {
-  for (const auto& d : worn_descriptions) {
-    if (d == description) {
-      isEquipped = true;
-      return;
-    }
-  }
-}
-
 }  // namespace rd::records

@@ -67,7 +67,7 @@ std::string describe_record(std::uint8_t rt) {
   return n ? std::string(n) + " (" + std::to_string(rt) + ")" : "unknown record kind " + std::to_string(rt);
 }
 
-bool valid_utf8(const std::uint8_t* s, std::size_t n) {
+bool utf8_ok(const std::uint8_t* s, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
     std::uint8_t c = s[i];
@@ -104,8 +104,8 @@ bool valid_utf8(const std::uint8_t* s, std::size_t n) {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> in, const Limits& lim)
-      : p_(in.data()), begin_(in.data()), end_(in.data() + in.size()), lim_(lim) {}
+  Reader(std::span<const std::uint8_t> in, const Limits& lim, const KnownClasses& known)
+      : p_(in.data()), begin_(in.data()), end_(in.data() + in.size()), lim_(lim), known_(known) {}
 
   Graph run() {
     if (static_cast<std::size_t>(end_ - begin_) > lim_.max_input_bytes)
@@ -188,7 +188,7 @@ class Reader {
       fail("a string of " + std::to_string(len) + " bytes is above the limit of " +
            std::to_string(lim_.max_string_bytes));
     need(len);
-    if (!valid_utf8(p_, len)) fail("a string is not valid UTF-8");
+    if (!utf8_ok(p_, len)) fail("a string is not valid UTF-8");
     std::string s(reinterpret_cast<const char*>(p_), len);
     p_ += len;
     return s;
@@ -251,7 +251,7 @@ class Reader {
         unsigned len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
         if (len == 0) fail("a Char value is not valid UTF-8");
         need(len);
-        if (!valid_utf8(p_, len)) fail("a Char value is not valid UTF-8");
+        if (!utf8_ok(p_, len)) fail("a Char value is not valid UTF-8");
         std::uint32_t cp = len == 1 ? c : (c & (0x7Fu >> len));
         for (unsigned k = 1; k < len; ++k) cp = (cp << 6) | (p_[k] & 0x3F);
         p_ += len;
@@ -412,6 +412,10 @@ class Reader {
           for (auto k : kinds) l.member_types.push_back(type_extra(k));
         }
         if (!system) l.library = library_name(i32());
+        if (!typed && known_) {
+          std::vector<TypeInfo> types;
+          if (known_(l, types) && types.size() == n) l.member_types = std::move(types);
+        }
         std::uint32_t idx = begin_object(id, at);
         std::vector<Prim> prims(n, Prim::Null);
         for (std::size_t i = 0; i < l.member_types.size(); ++i)
@@ -542,6 +546,7 @@ class Reader {
   const std::uint8_t* begin_;
   const std::uint8_t* end_;
   const Limits& lim_;
+  const KnownClasses& known_;
   Graph g_;
   std::vector<std::vector<Prim>> layout_prims_;  // per layout: the primitive type of each member, or Null
   // Object id -> index: dense ids (what every writer makes) in a vector,
@@ -558,9 +563,11 @@ class Reader {
 
 }  // namespace
 
-Result<Graph> read(std::span<const std::uint8_t> bytes, const Limits& limits) {
+bool valid_utf8(std::string_view s) { return utf8_ok(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+
+Result<Graph> read(std::span<const std::uint8_t> bytes, const Limits& limits, const KnownClasses& known) {
   try {
-    return Reader(bytes, limits).run();
+    return Reader(bytes, limits, known).run();
   } catch (const ReadFailure& f) {
     return Error{"at byte " + std::to_string(f.offset) + ": " + f.message};
   } catch (const std::bad_alloc&) {

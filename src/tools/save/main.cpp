@@ -16,7 +16,9 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  runedeep-save dump FILE             print the save file as one JSON object\n"
+    "  runedeep-save dump FILE             print the save file as one JSON object; for a file that\n"
+    "                                      decodes but that the game would refuse, print it all the\n"
+    "                                      same, say why on standard error and exit 1\n"
     "  runedeep-save load FILE             as dump, but fall back to FILE.bak when FILE is damaged\n"
     "                                      (the fallback is reported on standard error)\n"
     "  runedeep-save write JSON-FILE OUT   write the save file that the JSON describes\n"
@@ -34,7 +36,8 @@ int usage() {
 
 int print_json(const rd::records::AnyRecord& r) {
   try {
-    std::cout << rd::records::to_json(r).dump() << "\n";
+    // Invalid UTF-8 (only in a refused file) is shown replaced, not fatal.
+    std::cout << rd::records::to_json(r).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } catch (const std::exception& e) {
     std::cerr << "runedeep-save: cannot print the record: " << e.what() << "\n";
     return 1;
@@ -70,13 +73,31 @@ int main(int argc, char** argv) {
   if (args.empty()) return usage();
   const std::string& cmd = args[0];
 
-  if ((cmd == "dump" || cmd == "check") && args.size() == 2) {
+  if (cmd == "dump" && args.size() == 2) {
+    // A file the game would refuse is still shown, so that it can be repaired.
+    auto bytes = rd::read_file(args[1]);
+    if (!bytes) {
+      std::cerr << "runedeep-save: " << bytes.error() << "\n";
+      return 1;
+    }
+    auto r = rd::records::inspect(*bytes);
+    if (!r) {
+      std::cerr << "runedeep-save: " << args[1] << ": " << r.error() << "\n";
+      return 1;
+    }
+    const int printed = print_json(r->record);
+    if (!r->refusal.empty()) {
+      std::cerr << "runedeep-save: " << args[1] << ": the game would refuse this file: " << r->refusal << "\n";
+      return 1;
+    }
+    return printed;
+  }
+  if (cmd == "check" && args.size() == 2) {
     auto r = read_strict(args[1]);
     if (!r) {
       std::cerr << "runedeep-save: " << r.error() << "\n";
       return 1;
     }
-    if (cmd == "dump") return print_json(*r);
     std::cout << "ok: " << args[1] << " holds a valid " << rd::records::class_name(*r) << " record\n";
     return 0;
   }

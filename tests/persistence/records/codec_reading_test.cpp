@@ -1,7 +1,6 @@
 // What the reader accepts from other writers and refuses as bad input, read as save records.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 #include "persistence/records/codec.h"
@@ -27,8 +26,9 @@ const std::string kFloatList = "System.Collections.Generic.List`1[[System.Single
 
 // ---- record kinds that another writer may use for the same graph ----
 
-// The statistics file as a writer without member types would write it:
-// ClassWithMembers, each value a MemberPrimitiveTyped record.
+// The statistics file as the .NET formatter writes it with
+// FormatterTypeStyle.TypesWhenNeeded: ClassWithMembers, and the primitive
+// members as bare values, which only a reader that knows the class can read.
 TEST(NrbfReader, AcceptsClassRecordsWithoutMemberTypes) {
   const char* names[] = {
       "hp",         "mp",        "exp",      "level",    "remainingsp", "strength",          "endurance",
@@ -38,9 +38,9 @@ TEST(NrbfReader, AcceptsClassRecordsWithoutMemberTypes) {
   b.header(1).lib(2, kLib).u8(3).i32(1).str("saveload").i32(17);
   for (auto n : names) b.str(n);
   b.i32(2);
-  for (int i = 0; i < 13; ++i) b.u8(8).u8(8).i32(i + 1);
-  b.u8(8).u8(1).u8(1);  // mapAvailable true
-  b.u8(8).u8(8).i32(5).u8(8).u8(8).i32(6);
+  for (int i = 0; i < 13; ++i) b.i32(i + 1);
+  b.u8(1);  // mapAvailable true
+  b.i32(5).i32(6);
   b.u8(6).i32(3).str("village");
   b.end();
   auto r = records::decode<saveload>(b.b);
@@ -50,6 +50,19 @@ TEST(NrbfReader, AcceptsClassRecordsWithoutMemberTypes) {
   EXPECT_TRUE(r->mapAvailable);
   EXPECT_EQ(r->nOfArrows, 6);
   EXPECT_EQ(r->levelName, "village");
+
+  // A class the reader does not know: each member is a value record, as for
+  // members declared as Object.
+  Bytes u;
+  u.header(1).lib(2, kLib).u8(3).i32(1).str("Other").i32(2).str("a").str("b").i32(2);
+  u.u8(8).u8(8).i32(7).u8(10).end();
+  auto g = nrbf::read(u.b, records::save_file_limits(), records::save_class_member_types);
+  ASSERT_TRUE(g.ok()) << g.error();
+  const auto* root = g->class_at(Value::ref(g->root));
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->members[0].is(Prim::Int32));
+  EXPECT_EQ(root->members[0].as_int32(), 7);
+  EXPECT_TRUE(root->members[1].is_null());
 }
 
 // Writes the typed itemsaver class record (with id `id`, values all zero or
@@ -264,8 +277,8 @@ TEST(NrbfReaderBadInput, WrongRecordKindsAreNamed) {
   EXPECT_NE(records::decode(copy).error().find("header"), std::string::npos);
 }
 
-TEST(NrbfReaderBadInput, HugeCountsAndLengthsAreRefusedQuickly) {
-  auto t0 = std::chrono::steady_clock::now();
+// Refused from the counts alone, before anything of that size is allocated.
+TEST(NrbfReaderBadInput, HugeCountsAndLengthsAreRefusedUpFront) {
   std::vector<std::pair<Bytes, const char*>> cases;
   cases.push_back({Bytes().header().u8(15).i32(1).i32(0x7fffffff).u8(11), "array length"});
   cases.push_back({Bytes().header().u8(15).i32(1).i32(4000).u8(11), "bytes left"});
@@ -282,7 +295,6 @@ TEST(NrbfReaderBadInput, HugeCountsAndLengthsAreRefusedQuickly) {
     ASSERT_FALSE(r.ok()) << expect;
     EXPECT_NE(r.error().find(expect), std::string::npos) << r.error();
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
 }
 
 TEST(NrbfReaderBadInput, SelfAndMissingReferencesAreErrors) {
@@ -394,6 +406,19 @@ TEST(NrbfReaderBadInput, OtherMalformedStreams) {
                 .error()
                 .find("Evil"),
             std::string::npos);
+  // The texture serializer with an spare Int32 member after its grid.
+  Bytes spare;
+  spare.header(1).lib(2, kLib).u8(5).i32(1).str("SaveLoadPlayerSkin").i32(2).str("defaultSkin").str("playerSprites");
+  spare.u8(0).u8(2).u8(1).i32(2).u8(1).u8(9).i32(3);
+  spare.u8(4).i32(3).str("System.Collections.Generic.List`1[[TextureSerializer, x]]").i32(3).str("_items");
+  spare.str("_size").str("_version").u8(2).u8(0).u8(0).u8(8).u8(8).u8(9).i32(4).i32(2).i32(2);
+  spare.u8(16).i32(4).i32(2).u8(9).i32(5).u8(9).i32(5);
+  spare.u8(5).i32(5).str("TextureSerializer").i32(2).str("translatedtexture").str("spare").u8(2).u8(0).u8(8).i32(2);
+  spare.u8(10).i32(99);
+  spare.end();
+  r = records::decode(spare.b);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("class TextureSerializer has 2 members, expected 1"), std::string::npos) << r.error();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 #include "persistence/records/json.h"
 #include "persistence/records/samples.h"
@@ -53,9 +55,7 @@ TEST(SaveRecords, EmptyLevelNameIsNotNone) {
 TEST(SaveRecords, BackpackOfThreeKeepsOrderAndTheWornSecondItem) {
   SaveLoadItems b = sample_backpack(3);
   for (auto& it : b.bplist) it.isEquipped = false;
-  std::vector<std::optional<std::string>> worn = {std::string("armour desc"), b.bplist[1].description, std::string("x"),
-                                                  std::string("y")};
-  for (auto& it : b.bplist) it.checkIfItemEquipped(worn);
+  b.bplist[1].isEquipped = true;
   auto back = round_trip(b);
   ASSERT_EQ(back.bplist.size(), 3u);
   EXPECT_FALSE(back.bplist[0].isEquipped);
@@ -63,15 +63,6 @@ TEST(SaveRecords, BackpackOfThreeKeepsOrderAndTheWornSecondItem) {
   EXPECT_FALSE(back.bplist[2].isEquipped);
   EXPECT_EQ(back.bplist[0].name, "Item 0");
   EXPECT_EQ(back.bplist[2].name, "Item 2");
-}
-
-TEST(SaveRecords, TwoItemsWithTheSameDescriptionAreBothMarkedWorn) {
-  itemsaver a = sample_item(4), b = sample_item(4);
-  std::vector<std::optional<std::string>> worn = {a.description};
-  a.checkIfItemEquipped(worn);
-  b.checkIfItemEquipped(worn);
-  EXPECT_TRUE(a.isEquipped);
-  EXPECT_TRUE(b.isEquipped);
 }
 
 TEST(SaveRecordTexture, TransparentPixelIsAllZerosWhateverItsColour) {
@@ -182,6 +173,134 @@ TEST(SaveRecordEncoding, SecondObjectOfAClassUsesTheClassWithIdRecord) {
   std::string desc = std::string("\x09itemsaver\x16\x00\x00\x00", 14);
   EXPECT_NE(s.find(desc), std::string::npos);
   EXPECT_EQ(s.find(desc, s.find(desc) + 1), std::string::npos);
+}
+
+// Every whole number is bounded on both sides, for writing and for reading;
+// a huge level, bonus or count used to overflow the game's arithmetic.
+TEST(SaveRecordValidation, RefusesEveryWholeNumberOutsideItsRange) {
+  struct Case {
+    const char* member;
+    std::int32_t saveload::*stats;
+    std::int32_t itemsaver::*item;
+    IntRange range;
+  };
+  const Case cases[] = {
+      {"hp", &saveload::hp, nullptr, kBaseVitalRange},
+      {"mp", &saveload::mp, nullptr, {0, kBaseVitalRange.max}},
+      {"exp", &saveload::exp, nullptr, {0, kIntMax}},
+      {"level", &saveload::level, nullptr, kLevelRange},
+      {"remainingsp", &saveload::remainingsp, nullptr, kAttributeRange},
+      {"strength", &saveload::strength, nullptr, kAttributeRange},
+      {"endurance", &saveload::endurance, nullptr, kAttributeRange},
+      {"agility", &saveload::agility, nullptr, kAgilityRange},
+      {"luck", &saveload::luck, nullptr, kLuckRange},
+      {"gold", &saveload::gold, nullptr, kGoldRange},
+      {"diamonds", &saveload::diamonds, nullptr, kCountRange},
+      {"expgate", &saveload::expgate, nullptr, {1, kIntMax}},
+      {"dungeondifficulty", &saveload::dungeondifficulty, nullptr, kDifficultyRange},
+      {"nOfPotions", &saveload::nOfPotions, nullptr, kCountRange},
+      {"nOfArrows", &saveload::nOfArrows, nullptr, kCountRange},
+      {"lifestealValue", nullptr, &itemsaver::lifestealValue, kPercentRange},
+      {"damagereducingValue", nullptr, &itemsaver::damagereducingValue, kPercentRange},
+      {"evasionValue", nullptr, &itemsaver::evasionValue, kPercentRange},
+      {"bonusMana", nullptr, &itemsaver::bonusMana, kItemBonusRange},
+      {"itemstr", nullptr, &itemsaver::itemstr, kItemBonusRange},
+      {"itemend", nullptr, &itemsaver::itemend, kItemBonusRange},
+      {"itemagi", nullptr, &itemsaver::itemagi, kItemBonusRange},
+      {"itemlck", nullptr, &itemsaver::itemlck, kItemBonusRange},
+  };
+  // Raw bytes of a record, written past the validation.
+  auto raw = [](const auto& r) { return *nrbf::write(to_graph(r)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    std::vector<std::int64_t> values = {c.range.min, c.range.max, std::int64_t{c.range.min} - 1,
+                                        std::int64_t{c.range.max} + 1};
+    for (std::int64_t v : values) {
+      if (v < std::numeric_limits<std::int32_t>::min() || v > kIntMax) continue;
+      const bool inside = v >= c.range.min && v <= c.range.max;
+      saveload s = sample_stats();
+      SaveLoadItems b = sample_backpack(2);
+      std::vector<std::uint8_t> bytes;
+      if (c.stats) {
+        s.*c.stats = static_cast<std::int32_t>(v);
+        if (c.stats == &saveload::level && inside) s.expgate = 1;
+        EXPECT_EQ(encode(s).ok(), inside) << v;
+        bytes = raw(s);
+      } else {
+        b.bplist[1].*c.item = static_cast<std::int32_t>(v);
+        EXPECT_EQ(encode(b).ok(), inside) << v;
+        bytes = raw(b);
+      }
+      auto r = decode(bytes);
+      EXPECT_EQ(r.ok(), inside) << v;
+      if (!inside && !r.ok()) {
+        EXPECT_NE(r.error().find(std::string(c.member) + " is " + std::to_string(v)), std::string::npos) << r.error();
+      }
+    }
+  }
+}
+
+// A 70,000-byte description used to write fine and fail every later read.
+TEST(SaveRecordValidation, TheWriterRefusesWhatTheReaderWould) {
+  struct Case {
+    const char* what;
+    std::function<void(itemsaver&, EncodeOptions&)> edit;
+    const char* expect;  // in the writer's reason; empty: accepted
+  };
+  const std::string longest(kMaxStringBytes, 'a');
+  const std::vector<Case> cases = {
+      {"longest description", [&](itemsaver& i, EncodeOptions&) { i.description = longest; }, ""},
+      {"70,000-byte description", [](itemsaver& i, EncodeOptions&) { i.description = std::string(70000, 'a'); },
+       "bplist[0].description is 70000 bytes long"},
+      {"invalid UTF-8 name", [](itemsaver& i, EncodeOptions&) { i.name = std::string("\xc3\x28"); },
+       "bplist[0].name is not valid UTF-8"},
+      {"an encoded surrogate", [](itemsaver& i, EncodeOptions&) { i.typeofitem = std::string("\xed\xa0\x80"); },
+       "typeofitem is not valid UTF-8"},
+      {"long library identity", [](itemsaver&, EncodeOptions& o) { o.library = std::string(70000, 'x'); },
+       "library identity"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveLoadItems b = sample_backpack(1);
+    EncodeOptions o;
+    c.edit(b.bplist[0], o);
+    auto bytes = encode(b, o);
+    if (std::string(c.expect).empty()) {
+      ASSERT_TRUE(bytes.ok()) << bytes.error();
+      auto back = decode<SaveLoadItems>(*bytes);
+      ASSERT_TRUE(back.ok()) << back.error();
+      EXPECT_EQ(*back, b);
+    } else {
+      ASSERT_FALSE(bytes.ok());
+      EXPECT_NE(bytes.error().find(c.expect), std::string::npos) << bytes.error();
+    }
+  }
+  saveload s = sample_stats();
+  s.levelName = std::string(kMaxStringBytes + 1, 'v');
+  EXPECT_FALSE(encode(s).ok());
+}
+
+// The reader's limits hold the largest records the writer lets through.
+TEST(SaveRecordValidation, TheLargestValidRecordsRoundTrip) {
+  const std::string longest(kMaxStringBytes, 'z');
+  SaveLoadItems b;
+  for (int i = 0; i < static_cast<int>(kMaxItems); ++i) {
+    itemsaver it = sample_item(i);
+    it.typeofitem = it.name = it.description = longest;
+    it.translatedtexture = TextureGrid::filled(kMaxGridSide, kMaxGridSide, {0.25f, 0.5f, 0.75f, 1});
+    b.bplist.push_back(std::move(it));
+  }
+  auto bytes = encode(b);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  auto back = decode<SaveLoadItems>(*bytes);
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_EQ(back->bplist.size(), kMaxItems);
+  SaveLoadPlayerSkin k;
+  k.playerSprites.assign(kSkinFrames, TextureSerializer{});
+  for (auto& f : k.playerSprites) f.translatedtexture = TextureGrid::filled(kMaxGridSide, kMaxGridSide);
+  auto kb = encode(k);
+  ASSERT_TRUE(kb.ok()) << kb.error();
+  EXPECT_TRUE(decode<SaveLoadPlayerSkin>(*kb).ok());
 }
 
 // Values the game later divides by, or uses as the top of a random range.

@@ -45,17 +45,18 @@ inline itemsaver sample_item(int i) {
   it.vanilla = i % 2 == 0;
   it.pickaxe = i % 4 == 1;
   it.lifesteal = i % 5 == 2;
-  it.lifestealValue = i * 3;
+  it.lifestealValue = i * 3 % 101;
   it.tripleshot = i % 6 == 3;
   it.fireresist = i % 7 == 4;
   it.dpreducer = i % 8 == 5;
   it.damagereducing = i % 2 == 1;
-  it.damagereducingValue = -i;
+  it.damagereducingValue = i % 101;
   it.evasion = i % 3 == 1;
-  it.evasionValue = 100 - i;
+  it.evasionValue = 100 - i % 101;
   it.bonusMana = i * 10;
-  it.itemstr = 2147483647 - i;
-  it.itemend = -2147483647 - 1 + i;
+  // The ends of the ranges a save may hold.
+  it.itemstr = kItemBonusRange.max - i;
+  it.itemend = kItemBonusRange.min + i;
   it.itemagi = i;
   it.itemlck = 2 * i;
   it.isEquipped = i == 1;

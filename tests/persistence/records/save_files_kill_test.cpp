@@ -26,7 +26,7 @@ TEST(SafeSaveKill, RandomKillsWhileSavingNeverLoseTheLastGoodSave) {
   // Two contents that the writer alternates between, both full backpacks
   // (about 300 KB each) so that a write takes long enough to be hit.
   SaveLoadItems versions[2] = {sample_backpack(21), sample_backpack(21)};
-  versions[1].bplist[0].itemstr = -1;
+  versions[1].bplist[0].itemstr = 1;
   const fs::path json[2] = {t.path() / "a.json", t.path() / "b.json"};
   for (int v = 0; v < 2; ++v) std::ofstream(json[v]) << to_json(AnyRecord{versions[v]}).dump();
 
