@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "persistence/records/codec.h"
-#include "persistence/samples.h"
+#include "persistence/records/samples.h"
 #include "platform/nrbf/writer.h"
 
 namespace rd::test {
