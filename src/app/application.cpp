@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -76,7 +77,15 @@ int runApplication(int argc, char** argv) {
   engine.setBackend(backend.get());
   installGameSystems(engine);
   if (!cl->play.empty()) installPlayDriver(engine, cl->play);
-  if (!actions.empty()) installInputScript(engine, std::move(actions));
+  int failedActions = 0;
+  if (!actions.empty()) {
+    const std::string file = cl->inputFile;
+    installInputScript(
+        engine, std::move(actions), [&failedActions, file](const InputAction& a, const std::string& why) {
+          ++failedActions;
+          std::fprintf(stderr, "runedeep: %s: input line %d could not act: %s\n", file.c_str(), a.line, why.c_str());
+        });
+  }
 
   if (!engine.loadSceneNow("mainmenu")) {
     std::fprintf(stderr, "runedeep: the main menu scene is missing from %s\n", engine.assets.root().c_str());
@@ -85,7 +94,19 @@ int runApplication(int argc, char** argv) {
 
   double limit = cl->seconds.value_or(cl->headless ? 10.0 : -1.0);
   if (!cl->screenshot.empty()) limit = cl->screenshotAt;
+  ReportOptions report;
+  report.withMap = cl->reportMap;
+  report.entities = cl->reportEntities;
+  std::vector<double> reportAt = cl->reportAt;
+  std::sort(reportAt.begin(), reportAt.end());
+  size_t nextReport = 0;
   while (!engine.quitRequested()) {
+    // A report asked for at a time is printed at the first frame start at or after it.
+    for (; nextReport < reportAt.size() && engine.time.time >= reportAt[nextReport] - 1e-9; ++nextReport) {
+      ReportOptions at = report;
+      at.at = reportAt[nextReport];
+      std::printf("%s\n", gameReport(engine, at).c_str());
+    }
     if (limit >= 0 && engine.time.time >= limit - 1e-9) break;
     engine.step();
   }
@@ -96,6 +117,7 @@ int runApplication(int argc, char** argv) {
       rc = 1;
     }
   }
-  if (cl->report) std::printf("%s\n", gameReport(engine, cl->reportMap).c_str());
+  if (cl->report) std::printf("%s\n", gameReport(engine, report).c_str());
+  if (rc == 0 && failedActions > 0) rc = 3;
   return rc;
 }

@@ -23,11 +23,30 @@ const char* commandLineHelp() {
          "  --seed N              seed of the random source\n"
          "  --play new|continue   press the main menu's new-game or continue button\n"
          "  --seconds S           run S seconds of game time, then exit\n"
-         "  --input FILE          replay timed input: '<seconds> press <entity path>' | 'key <name>' |\n"
-         "                        'axis <name> <value>' | 'use' | 'warp <x> <y> <z>' | 'open <template>';\n"
-         "                        '#' starts a comment\n"
-         "  --report              print one line of JSON with the game state at exit\n"
+         "  --input FILE          replay timed input, one line each: '<seconds> <action>', where the action is\n"
+         "                          press <entity path>     a button or an entity clicked\n"
+         "                          key <name>              a key pressed and released\n"
+         "                          axis <name> <value>     a stick axis held (Horizontal, Vertical, ...)\n"
+         "                          use                     the use button\n"
+         "                        and the test aids\n"
+         "                          warp <x> <y> <z>        move the hero\n"
+         "                          open <template>         place a window\n"
+         "                          set <field> <value>     a field of data or inventory, then its refresh\n"
+         "                          give <kind> [<level>] [epic]  a generated item into the backpack\n"
+         "                          equip <slot>            wear the item in that backpack slot\n"
+         "                          goto <name or tag>      the hero beside the nearest such entity\n"
+         "                        '#' starts a comment; a line that cannot act is reported and the run\n"
+         "                        exits with code 3\n"
+         "                        A scenario file (tests/scenarios/*.txt; tools/run_scenario.py RUNEDEEP FILE)\n"
+         "                        is an input file with 'options <options>' and expectations on the report:\n"
+         "                        'expect <path> <op> <value>' at the end, 'expect-at <seconds> ...' at a time;\n"
+         "                        path: gold, backpack[0], worn[2].itemstrength, entities.length, exit, output;\n"
+         "                        op: == != < > <= >= contains (README: Scenarios); the game skips these lines\n"
+         "  --report              print one line of JSON at exit: every field of data and inventory by name,\n"
+         "                        the worn items with their fields, the scene and the time\n"
          "  --report-map          include the current floor grid in the report\n"
+         "  --report-entities X,Y add the active entities whose name or tag is X or Y, with their fields\n"
+         "  --report-at SECONDS   also print a report at that game time (repeatable)\n"
          "  --screenshot FILE     write a PNG of the frame at --at seconds, then exit\n"
          "  --at SECONDS          game time of the screenshot (default 5)\n"
          "  --fullscreen          start in fullscreen\n"
@@ -55,6 +74,19 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else if (a == "--report-map") {
       c.report = true;
       c.reportMap = true;
+    } else if (a == "--report-entities") {
+      if (!value(v)) return std::nullopt;
+      c.report = true;
+      for (size_t b = 0; b <= v.size();) {
+        size_t e = v.find(',', b);
+        if (e == std::string::npos) e = v.size();
+        if (e > b) c.reportEntities.push_back(v.substr(b, e - b));
+        b = e + 1;
+      }
+      if (c.reportEntities.empty()) {
+        error = "option --report-entities needs names or tags";
+        return std::nullopt;
+      }
     } else if (a == "--validate-content") {
       c.validateContent = true;
     } else if (a == "--fullscreen") {
@@ -77,17 +109,21 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       c.seed = s;
-    } else if (a == "--seconds" || a == "--at") {
+    } else if (a == "--seconds" || a == "--at" || a == "--report-at") {
       if (!value(v)) return std::nullopt;
       double d;
       if (!toDouble(v, d)) {
         error = "option " + a + " needs a number of seconds, not \"" + v + "\"";
         return std::nullopt;
       }
-      if (a == "--seconds")
+      if (a == "--seconds") {
         c.seconds = d;
-      else
+      } else if (a == "--at") {
         c.screenshotAt = d;
+      } else {
+        c.report = true;
+        c.reportAt.push_back(d);
+      }
     } else if (a == "--play") {
       if (!value(v)) return std::nullopt;
       if (v != "new" && v != "continue") {

@@ -15,6 +15,8 @@ struct CommandLine {
   std::string inputFile;
   bool report = false;
   bool reportMap = false;
+  std::vector<std::string> reportEntities;
+  std::vector<double> reportAt;
   std::string screenshot;
   double screenshotAt = 5;
   bool validateContent = false;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include "app/state_fields.h"
+#include "app/test_aids.h"
 #include "flow/scene_functions.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
@@ -17,6 +19,26 @@ bool number(const std::string& s, double& out) {
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0';
 }
+bool wholeNumber(const std::string& s, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || v < 0 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+// The rest of the line after its first `words` words, trimmed: names and texts may hold spaces.
+std::string restAfter(const std::string& line, size_t words) {
+  size_t p = 0;
+  for (size_t i = 0; i < words; ++i) {
+    p = line.find_first_not_of(" \t", p);
+    p = line.find_first_of(" \t", p);
+  }
+  const size_t b = line.find_first_not_of(" \t", p);
+  if (b == std::string::npos) return "";
+  const size_t e = line.find_last_not_of(" \t\r");
+  return line.substr(b, e - b + 1);
+}
+bool isScenarioLine(const std::string& word) { return word == "options" || word == "expect" || word == "expect-at"; }
 }  // namespace
 
 std::optional<std::vector<InputAction>> parseInputScript(const std::string& text, std::string& error) {
@@ -31,21 +53,19 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
     std::istringstream ls(line);
     std::vector<std::string> w;
     for (std::string t; ls >> t;) w.push_back(t);
-    if (w.empty()) continue;
+    if (w.empty() || isScenarioLine(w[0])) continue;
     auto bad = [&](const std::string& why) {
       error = "input line " + std::to_string(n) + " (\"" + raw + "\"): " + why;
       return std::nullopt;
     };
     InputAction a;
+    a.line = n;
     if (!number(w[0], a.at) || a.at < 0) return bad("it must start with a time in seconds");
     if (w.size() < 2) return bad("an action is missing");
     a.kind = w[1];
     if (a.kind == "press" || a.kind == "key") {
       if (w.size() < 3) return bad(a.kind + " needs a name");
-      // Entity paths may hold spaces ("item (1)").
-      std::string rest = line.substr(line.find(w[1]) + w[1].size());
-      size_t b = rest.find_first_not_of(" \t"), e = rest.find_last_not_of(" \t\r");
-      a.name = rest.substr(b, e - b + 1);
+      a.name = restAfter(line, 2);  // entity paths may hold spaces ("item (1)")
       if (a.kind == "key" && w.size() != 3) return bad("key takes one name");
     } else if (a.kind == "axis") {
       double v;
@@ -59,9 +79,33 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
       if (w.size() != 2) return bad("use takes nothing more");
     } else if (a.kind == "warp") {
       double x, y, z;
-      if (w.size() != 5 || !number(w[2], x) || !number(w[3], y) || !number(w[4], z))
-        return bad("warp needs x y z");
+      if (w.size() != 5 || !number(w[2], x) || !number(w[3], y) || !number(w[4], z)) return bad("warp needs x y z");
       a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    } else if (a.kind == "set") {
+      if (w.size() < 4) return bad("set needs a field and a value");
+      a.name = w[2];
+      const StateField* f = findStateField(a.name);
+      if (!f) return bad("\"" + a.name + "\" is no field of data or inventory");
+      if (!f->set) return bad("\"" + a.name + "\" is not set from a text");
+      a.text = restAfter(line, 3);
+    } else if (a.kind == "give") {
+      if (w.size() < 3 || w.size() > 5 || !isItemKind(w[2]))
+        return bad("give needs an item kind, then a level or epic");
+      a.name = w[2];
+      for (size_t i = 3; i < w.size(); ++i) {
+        if (w[i] == "epic" && i + 1 == w.size())
+          a.epic = true;
+        else if (i == 3 && wholeNumber(w[i], a.number))
+          continue;
+        else
+          return bad("give takes an item kind, then a level, then epic");
+      }
+    } else if (a.kind == "equip") {
+      if (w.size() != 3 || !wholeNumber(w[2], a.number) || a.number > 20)
+        return bad("equip needs a backpack slot, 0 to 20");
+    } else if (a.kind == "goto") {
+      if (w.size() < 3) return bad("goto needs a name or tag");
+      a.name = restAfter(line, 2);
     } else {
       return bad("unknown action \"" + a.kind + "\"");
     }
@@ -82,14 +126,20 @@ bool pressEntity(rd::Engine& engine, const std::string& path) {
   return true;
 }
 
-void installInputScript(rd::Engine& engine, std::vector<InputAction> actions) {
+void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
+                        std::function<void(const InputAction&, const std::string&)> onFailure) {
+  if (!onFailure)
+    onFailure = [](const InputAction& a, const std::string& why) {
+      rd::logError("input line " + std::to_string(a.line) + ": " + why);
+    };
   auto state = std::make_shared<std::pair<std::vector<InputAction>, size_t>>(std::move(actions), 0);
-  engine.frameStartHooks.push_back([state](rd::Engine& e) {
+  engine.frameStartHooks.push_back([state, onFailure](rd::Engine& e) {
     auto& [list, next] = *state;
     while (next < list.size() && list[next].at <= e.time.time + 1e-9) {
       const InputAction& a = list[next++];
+      std::string why;
       if (a.kind == "press") {
-        if (!pressEntity(e, a.name)) rd::logError("input: nothing to press at \"" + a.name + "\"");
+        if (!pressEntity(e, a.name)) onFailure(a, "nothing to press at \"" + a.name + "\"");
       } else if (a.kind == "key") {
         e.input.pressKey(a.name);
         e.input.releaseKey(a.name);
@@ -100,7 +150,15 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions) {
       } else if (a.kind == "warp") {
         placeHero(a.point);
       } else if (a.kind == "open") {
-        e.instantiate(a.name, rd::Vec3(0, 0, 0));
+        if (!e.instantiate(a.name, rd::Vec3(0, 0, 0))) onFailure(a, "no template \"" + a.name + "\"");
+      } else if (a.kind == "set") {
+        if (!setStateField(a.name, parseValueText(a.text), why)) onFailure(a, why);
+      } else if (a.kind == "give") {
+        if (!giveItem(e, a.name, a.number, a.epic, why)) onFailure(a, why);
+      } else if (a.kind == "equip") {
+        if (!equipBackpackSlot(a.number, why)) onFailure(a, why);
+      } else if (a.kind == "goto") {
+        if (!gotoEntity(e, a.name, why)) onFailure(a, why);
       }
     }
   });

@@ -2,12 +2,16 @@
 
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <typeinfo>
 
+#include "app/state_fields.h"
 #include "inventory/inventory.h"
+#include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "state/data.h"
 
 namespace {
+
 template <size_t N>
 nlohmann::json names(const std::array<rd::EntityRef, N>& slots) {
   nlohmann::json out = nlohmann::json::array();
@@ -17,39 +21,90 @@ nlohmann::json names(const std::array<rd::EntityRef, N>& slots) {
   }
   return out;
 }
+
+nlohmann::json position(const rd::Entity& e) {
+  rd::Vec3 p = e.transform.position();
+  return {p.x, p.y, p.z};
+}
+
+// Engine types (namespace rd: renderers, colliders, widgets) carry no game state worth
+// reporting; their mangled names start with the namespace.
+bool isEngineType(const rd::Component& c) { return std::string(typeid(c).name()).rfind("N2rd", 0) == 0; }
+
+// The fields of the entity's game components, by the components' field tables.
+nlohmann::json componentFields(const rd::Entity& e, bool gameOnly) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& c : e.components()) {
+    if (gameOnly && isEngineType(*c)) continue;
+    const rd::ComponentType* type = rd::ComponentRegistry::instance().byType(typeid(*c));
+    if (!type) continue;
+    nlohmann::json fields = nlohmann::json::object();
+    for (const rd::FieldInfo& f : type->fields) fields[f.name] = f.get(*c);
+    out[type->name] = fields;
+  }
+  return out;
+}
+
+std::string withoutClone(const std::string& name) {
+  static const std::string kClone = "(Clone)";
+  if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
+    return name.substr(0, name.size() - kClone.size());
+  return name;
+}
+
+nlohmann::json entities(const rd::Engine& engine, const std::vector<std::string>& wanted) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& e : engine.allEntities()) {
+    if (e->isRemoved() || !e->activeInHierarchy()) continue;
+    bool match = false;
+    for (const std::string& w : wanted) match |= e->tag == w || e->name == w || withoutClone(e->name) == w;
+    if (!match) continue;
+    out.push_back(
+        {{"name", e->name}, {"tag", e->tag}, {"position", position(*e)}, {"components", componentFields(*e, true)}});
+  }
+  return out;
+}
+
+// The worn items with their record fields (empty slots are null).
+nlohmann::json worn() {
+  nlohmann::json out = nlohmann::json::array();
+  for (const rd::EntityRef& slot : inventory::inv) {
+    const rd::Entity* e = slot.get();
+    if (!e) {
+      out.push_back(nullptr);
+      continue;
+    }
+    nlohmann::json item = {{"name", e->name}, {"tag", e->tag}};
+    const nlohmann::json components = componentFields(*e, true);
+    for (const auto& type : components)
+      for (auto it = type.begin(); it != type.end(); ++it) item[it.key()] = it.value();
+    out.push_back(item);
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string gameReport(const rd::Engine& engine, bool withMap) {
+std::string gameReport(const rd::Engine& engine, const ReportOptions& options) {
   nlohmann::json j;
   j["scene"] = engine.sceneName();
   j["time"] = engine.time.time;
-  j["levelName"] = data::levelName ? nlohmann::json(*data::levelName) : nlohmann::json();
-  j["level"] = data::level;
-  j["exp"] = data::exp;
-  j["expgate"] = data::expgate;
-  j["remainingsp"] = data::remainingsp;
-  j["gold"] = data::gold;
-  j["diamonds"] = data::diamonds;
-  j["dungeondifficulty"] = data::dungeondifficulty;
-  j["currenthp"] = data::currenthp;
-  j["totalhp"] = data::totalhp;
-  j["currentmp"] = data::currentmp;
-  j["totalmp"] = data::totalmp;
-  j["strength"] = data::strength;
-  j["endurance"] = data::endurance;
-  j["agility"] = data::agility;
-  j["luck"] = data::luck;
-  j["potions"] = inventory::potions;
-  j["arrows"] = inventory::arrows;
-  j["backpack"] = names(inventory::backpack);
+  if (options.at) j["reportAt"] = *options.at;
+  for (const StateField& f : stateFields()) {
+    // The floor grid is large: only with --report-map.
+    if (std::string(f.name) == "currentmap" && !options.withMap) continue;
+    j[f.name] = f.get();
+  }
   j["depot"] = names(inventory::depo);
   j["equipment"] = names(inventory::inv);
+  j["worn"] = worn();
   if (!data::currentDungeonTheme.empty() && data::currentDungeonTheme[0]) {
     // Theme pictures are named after their theme plus an index.
     std::string theme = data::currentDungeonTheme[0]->name;
     while (!theme.empty() && std::isdigit(static_cast<unsigned char>(theme.back()))) theme.pop_back();
     j["dungeonTheme"] = theme;
   }
-  if (withMap) j["currentmap"] = data::currentmap;
+  if (const rd::Entity* hero = engine.findWithTag("Player")) j["heroPosition"] = position(*hero);
+  if (!options.entities.empty()) j["entities"] = entities(engine, options.entities);
   return j.dump();
 }

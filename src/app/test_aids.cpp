@@ -1,0 +1,253 @@
+#include "app/test_aids.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "app/state_fields.h"
+#include "dungeon/dungeon_layout.h"
+#include "dungeon/initiateDungeon2.h"
+#include "flow/scene_functions.h"
+#include "inventory/inventory.h"
+#include "items/itemgeneration.h"
+#include "platform/components/physics_components.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/engine.h"
+#include "player/shooting.h"
+#include "presentation/notices.h"
+#include "state/data.h"
+#include "state/itemstats.h"
+#include "state/refresh.h"
+
+namespace {
+
+const std::array<const char*, 9> kKinds = {"armor",       "helmet", "shield", "weapon",    "weapon_bow",
+                                           "weapon_wand", "food",   "bomb",   "townscroll"};
+
+std::string withoutClone(const std::string& name) {
+  static const std::string kClone = "(Clone)";
+  if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
+    return name.substr(0, name.size() - kClone.size());
+  return name;
+}
+
+bool isHeroOrPart(const rd::Entity* e, const rd::Entity* hero) {
+  for (; e; e = e->parent())
+    if (e == hero) return true;
+  return false;
+}
+
+void showOnBow() {
+  rd::Entity* bow = rd::engine().findWithTag("bow");
+  rd::Entity* weapon = inventory::inv[2].get();
+  if (!bow || !weapon) return;
+  auto* r = bow->get<rd::SpriteRenderer>();
+  auto* wr = weapon->get<rd::SpriteRenderer>();
+  if (r && wr) r->setMainTexture(wr->mainTexture());
+}
+
+void setProjectile(const char* name) {
+  if (shooting* s = shooting::hero()) s->currentArrow = rd::TemplateRef{name};
+}
+
+using Cell = std::pair<int, int>;
+
+Cell cellOf(rd::Vec3 p) { return {static_cast<int>(std::lround(p.x / 2)), static_cast<int>(std::lround(p.z / 2))}; }
+
+bool floorGridIsLive(const rd::Engine& engine) {
+  if (data::currentmap.empty()) return false;
+  for (const auto& e : engine.allEntities())
+    if (!e->isRemoved() && e->activeInHierarchy() && e->get<initiateDungeon2>()) return true;
+  return false;
+}
+
+// Cells where something solid stands (chests, monsters, walls), the hero aside.
+std::set<Cell> occupiedCells(const rd::Engine& engine, const rd::Entity* hero) {
+  std::set<Cell> out;
+  for (const auto& e : engine.allEntities()) {
+    if (e->isRemoved() || !e->activeInHierarchy() || isHeroOrPart(e.get(), hero)) continue;
+    for (rd::Collider* c : e->getAll<rd::Collider>())
+      if (c->enabled && !c->isTrigger && !c->isGround) out.insert(cellOf(e->transform.position()));
+  }
+  return out;
+}
+
+}  // namespace
+
+nlohmann::json parseValueText(const std::string& text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  if (text == "null") return nullptr;
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  if (!text.empty()) {
+    char* end = nullptr;
+    const long long whole = std::strtoll(text.c_str(), &end, 10);
+    if (*end == '\0') return whole;
+    const double d = std::strtod(text.c_str(), &end);
+    if (*end == '\0' && std::isfinite(d)) return d;
+  }
+  return text;
+}
+
+bool isItemKind(const std::string& kind) {
+  for (const char* k : kKinds)
+    if (kind == k) return true;
+  return false;
+}
+
+bool setStateField(const std::string& name, const nlohmann::json& value, std::string& error) {
+  const StateField* f = findStateField(name);
+  if (!f || !f->set) {
+    error = "set: \"" + name + "\" is no settable field of data or inventory";
+    return false;
+  }
+  std::string why;
+  if (!f->set(value, why)) {
+    error = "set " + name + ": " + why;
+    return false;
+  }
+  if (f->refresh) f->refresh();
+  return true;
+}
+
+bool giveItem(rd::Engine& engine, const std::string& kind, int level, bool epic, std::string& error) {
+  const int slot = inventory::firstFreeBackpackSlot();
+  if (slot < 0) {
+    error = "give: the backpack is full";
+    return false;
+  }
+  // Carried items stay out of sight, as pickups and purchases leave them.
+  rd::Entity* item = engine.instantiate(epic ? "itemEpic" : "Item", rd::Vec3(0, 25, 0));
+  itemstats* s = item ? item->get<itemstats>() : nullptr;
+  itemgeneration* g = item ? item->get<itemgeneration>() : nullptr;
+  if (!s || !g) {
+    error = "give: the item templates are missing";
+    return false;
+  }
+  s->typeOfItem = kind;
+  // Generation reads the hero's level; it runs now so the asked level is the one used.
+  const int heroLevel = data::level;
+  if (level >= 0) data::level = level;
+  g->generate();
+  data::level = heroLevel;
+  item->setPersistent(true);
+  inventory::backpack[slot] = item;
+  return true;
+}
+
+bool equipBackpackSlot(int slot, std::string& error) {
+  rd::Entity* item =
+      slot >= 0 && slot < static_cast<int>(inventory::backpack.size()) ? inventory::backpack[slot].get() : nullptr;
+  itemstats* s = item ? item->get<itemstats>() : nullptr;
+  if (!s) {
+    error = "equip: backpack slot " + std::to_string(slot) + " is empty";
+    return false;
+  }
+  const std::string& kind = s->typeOfItem;
+  if (!itemstats::isEquipmentKind(kind)) {
+    error = "equip: backpack slot " + std::to_string(slot) + " holds " + kind + ", which is not worn";
+    return false;
+  }
+  general_functions::showOSmessage("The " + s->itemName + " equipped", 1.2f, rd::Color{1, 0.92f, 0.016f, 1}, true);
+  if (kind == "armor") {
+    inventory::inv[0] = item;
+  } else if (kind == "helmet") {
+    inventory::inv[1] = item;
+  } else if (kind == "weapon") {
+    inventory::inv[2] = item;
+    inventory::weaponequipped = true;
+    inventory::weapon_wandequipped = inventory::weapon_bowequipped = false;
+    general_functions::ChangeWeapon(true);
+  } else if (kind == "shield") {
+    inventory::inv[3] = item;
+    rd::Entity* w = inventory::inv[2].get();
+    itemstats* ws = w ? w->get<itemstats>() : nullptr;
+    if (ws && ws->typeOfItem == "weapon_bow") {
+      inventory::inv[2] = inventory::makeDefaultItem(2);
+      inventory::weaponequipped = inventory::weapon_bowequipped = false;
+    }
+    inventory::shieldequipped = true;
+    general_functions::ChangeShield(true);
+  } else if (kind == "weapon_bow") {
+    inventory::inv[2] = item;
+    inventory::inv[3] = inventory::makeDefaultItem(3);
+    showOnBow();
+    inventory::weapon_bowequipped = true;
+    inventory::weapon_wandequipped = inventory::weaponequipped = inventory::shieldequipped = false;
+    setProjectile("arrow-attackp");
+    general_functions::ChangeShield(false);
+    general_functions::ChangeWeapon(false);
+  } else if (kind == "weapon_wand") {
+    inventory::inv[2] = item;
+    showOnBow();
+    inventory::weapon_wandequipped = true;
+    inventory::weaponequipped = inventory::weapon_bowequipped = false;
+    setProjectile("fireball-attackp");
+    general_functions::ChangeShield(true);
+    general_functions::ChangeWeapon(false);
+  }
+  inventory::applyitem();
+  general_functions::updateEQ();
+  return true;
+}
+
+bool gotoEntity(rd::Engine& engine, const std::string& nameOrTag, std::string& error) {
+  rd::Entity* hero = engine.findWithTag("Player");
+  if (!hero) {
+    error = "goto: there is no hero in the scene";
+    return false;
+  }
+  const rd::Vec3 from = hero->transform.position();
+  auto flat = [](rd::Vec3 a, rd::Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); };
+  const rd::Entity* target = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const auto& e : engine.allEntities()) {
+    if (e->isRemoved() || !e->activeInHierarchy() || isHeroOrPart(e.get(), hero)) continue;
+    if (e->tag != nameOrTag && e->name != nameOrTag && withoutClone(e->name) != nameOrTag) continue;
+    const float d = flat(e->transform.position(), from);
+    if (d < best) best = d, target = e.get();
+  }
+  if (!target) {
+    error = "goto: no active entity named or tagged \"" + nameOrTag + "\"";
+    return false;
+  }
+  const rd::Vec3 at = target->transform.position();
+  if (!floorGridIsLive(engine)) {
+    // No grid: a step from the target towards where the hero stood.
+    const float d = std::sqrt(flat(at, from));
+    const rd::Vec3 dir = d > 1e-3f ? rd::Vec3((from.x - at.x) / d, 0, (from.z - at.z) / d) : rd::Vec3(0, 0, -1);
+    placeHero(rd::Vec3(at.x + 1.5f * dir.x, from.y, at.z + 1.5f * dir.z));
+    return true;
+  }
+  // On a floor: 1.5 from the target's centre (close enough to touch a piece one cell wide),
+  // sides before corners, where that lands on a free floor cell (another cell, unless the
+  // target stands off its cell's centre); of those, the one nearest to the hero.
+  const auto& grid = data::currentmap;
+  const std::set<Cell> taken = occupiedCells(engine, hero);
+  const Cell sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}, corners[] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  for (const Cell* ring : {sides, corners}) {
+    std::optional<rd::Vec3> pick;
+    float pickDistance = std::numeric_limits<float>::max();
+    for (int k = 0; k < 4; ++k) {
+      const rd::Vec3 landing(at.x + 1.5f * ring[k].first, from.y, at.z + 1.5f * ring[k].second);
+      const Cell c = cellOf(landing);
+      if (c.first < 0 || c.second < 0 || c.first >= static_cast<int>(grid.size()) ||
+          c.second >= static_cast<int>(grid[c.first].size()))
+        continue;
+      const int code = grid[c.first][c.second];
+      if ((code != dungeon_layout::floorCode && code != dungeon_layout::startCode) || taken.count(c)) continue;
+      const float d = flat(landing, from);
+      if (d < pickDistance) pickDistance = d, pick = landing;
+    }
+    if (pick) {
+      placeHero(*pick);
+      return true;
+    }
+  }
+  error = "goto: no free floor cell beside \"" + nameOrTag + "\"";
+  return false;
+}

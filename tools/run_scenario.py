@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Runs one scenario file through the real game and checks its expectations.
+
+Usage: run_scenario.py RUNEDEEP SCENARIO.txt
+
+A scenario is an input file (see `runedeep --help`) with three more kinds of line:
+
+  options --seed 11 --play new --seconds 14     command-line options of the run
+  expect scene == dungeon2                      on the report at the end of the run
+  expect-at 9.5 levelName == village            on the report at game time 9.5
+
+An expectation is `PATH OP VALUE`. PATH names a value of the report: `gold`,
+`backpack[0]`, `worn[2].itemstrength`, `entities[0].position[1]`, `backpack.length`;
+two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote).
+OP is one of == != < > <= >= contains. VALUE is a number, true, false, null, a
+"quoted text" (with JSON escapes) or a bare text; `#` outside quotes starts a comment. Without an `expect exit` line the run must exit with 0.
+The game runs headless with a fresh data folder and --report (and a --report-at for
+each expect-at time); the options of the file come after, so they may override.
+"""
+import json
+import math
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+OPS = ["==", "!=", "<=", ">=", "<", ">", "contains"]
+STEP = re.compile(r"\.([A-Za-z_][A-Za-z0-9_]*)|\[(-?\d+)\]")
+
+
+def parse_value(text):
+    if text in ("true", "false"):
+        return text == "true"
+    if text == "null":
+        return None
+    if len(text) >= 2 and text[0] == text[-1] == '"':
+        return json.loads(text)
+    try:
+        return int(text)
+    except ValueError:
+        pass
+    try:
+        return float(text)
+    except ValueError:
+        return text
+
+
+class Expectation:
+    def __init__(self, number, line, at, path, op, value):
+        self.number, self.line, self.at, self.path, self.op, self.value = number, line, at, path, op, value
+
+
+def without_comment(line):
+    """The line up to a `#` that stands outside double quotes."""
+    quoted = escaped = False
+    for i, ch in enumerate(line):
+        if escaped:
+            escaped = False
+        elif ch == "\\" and quoted:
+            escaped = True
+        elif ch == '"':
+            quoted = not quoted
+        elif ch == "#" and not quoted:
+            return line[:i]
+    return line
+
+
+def parse(path):
+    options, expects, problems = [], [], []
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = without_comment(raw).strip()
+            words = line.split()
+            if not words:
+                continue
+            if words[0] == "options":
+                options += shlex.split(line[len("options"):])
+            elif words[0] in ("expect", "expect-at"):
+                rest = line[len(words[0]):].strip()
+                at = None
+                if words[0] == "expect-at":
+                    head, _, rest = rest.partition(" ")
+                    try:
+                        at = float(head)
+                    except ValueError:
+                        problems.append(f"{path}:{number}: expect-at needs a time first")
+                        continue
+                m = re.match(r"(\S+)\s+(==|!=|<=|>=|<|>|contains)\s+(.*)$", rest.strip())
+                if not m:
+                    problems.append(f"{path}:{number}: expected `PATH OP VALUE` with OP one of {' '.join(OPS)}")
+                    continue
+                expects.append(Expectation(number, line, at, m.group(1), m.group(2), parse_value(m.group(3).strip())))
+    return options, expects, problems
+
+
+def lookup(report, path):
+    """The value at path, or raises KeyError with the step that is missing."""
+    m = re.match(r"[A-Za-z_][A-Za-z0-9_-]*", path)
+    if not m:
+        raise KeyError(path)
+    value = report[m.group(0)]
+    rest = path[m.end():]
+    while rest:
+        step = STEP.match(rest)
+        if not step:
+            raise KeyError(rest)
+        name, index = step.groups()
+        if name == "length":
+            value = len(value)
+        elif name is not None:
+            value = value[name]
+        else:
+            value = value[int(index)]
+        rest = rest[step.end():]
+    return value
+
+
+def holds(actual, op, expected):
+    if op == "contains":
+        return isinstance(actual, (str, list)) and expected in actual
+    if op in ("==", "!="):
+        same = actual == expected
+        if isinstance(actual, (int, float)) and isinstance(expected, (int, float)) and not isinstance(actual, bool):
+            same = math.isclose(actual, expected, rel_tol=1e-6, abs_tol=1e-6)
+        return same if op == "==" else not same
+    if not isinstance(actual, (int, float)) or isinstance(actual, bool) or not isinstance(expected, (int, float)):
+        return False
+    return {"<": actual < expected, ">": actual > expected, "<=": actual <= expected, ">=": actual >= expected}[op]
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary, scenario = sys.argv[1], sys.argv[2]
+    options, expects, problems = parse(scenario)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    with tempfile.TemporaryDirectory(prefix="rd-scenario-") as data:
+        args = [binary, "--headless", "--data-dir", data, "--input", scenario, "--report"]
+        for t in sorted({e.at for e in expects if e.at is not None}):
+            args += ["--report-at", repr(t)]
+        args += options
+        run = subprocess.run(args, capture_output=True, text=True, timeout=600)
+    reports = {}
+    for line in run.stdout.splitlines():
+        if line.startswith("{"):
+            try:
+                j = json.loads(line)
+            except ValueError:
+                continue
+            reports[j.get("reportAt")] = j
+    facts = {"exit": run.returncode, "output": run.stdout + run.stderr}
+    if not any(e.path == "exit" for e in expects):
+        expects.insert(0, Expectation(0, "expect exit == 0 (always, unless the file expects another)", None, "exit",
+                                      "==", 0))
+    failures = []
+    for e in expects:
+        if e.path in facts:
+            actual, found = facts[e.path], True
+        else:
+            report = next((r for at, r in reports.items() if at is not None and e.at is not None
+                           and math.isclose(at, e.at)), None) if e.at is not None else reports.get(None)
+            try:
+                actual, found = lookup(report, e.path) if report is not None else None, report is not None
+            except (KeyError, IndexError, TypeError):
+                actual, found = None, False
+        if not found:
+            failures.append(f"{scenario}:{e.number}: {e.line}: no such value in the report")
+        elif not holds(actual, e.op, e.value):
+            failures.append(f"{scenario}:{e.number}: {e.line}: got {json.dumps(actual)[:300]}")
+    name = os.path.basename(scenario)
+    if failures:
+        print("\n".join(failures), file=sys.stderr)
+        shown = [line if len(line) < 2000 else line[:2000] + " ..." for line in run.stdout.splitlines()]
+        print(f"--- {shlex.join(args)}\n--- output:\n" + "\n".join(shown) + "\n" + run.stderr[-4000:], file=sys.stderr)
+        print(f"{name}: {len(failures)} of {len(expects)} expectations failed", file=sys.stderr)
+        return 1
+    print(f"{name}: {len(expects)} expectations hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
