@@ -3,7 +3,8 @@
 // An entity object:
 //   { "name": "door", "tag": "door", "active": true,
 //     "position": [x, y, z], "rotation": [ex, ey, ez] (degrees), "scale": [x, y, z],
-//     "template": "other/template",          (start from a template, then apply the rest)
+//     "template": "other/template",          (start from a template, then apply the rest;
+//                                             a child named like one of the template's overrides it)
 //     "components": [ { "type": "doorscript", "scenetoload": "village" } ],
 //     "children": [ ... ] }
 // A scene: { "entities": [ ... ] }. A template: one entity object.
@@ -109,9 +110,27 @@ class DocumentLoader {
       if (!kids.is_array()) {
         error(where, "children must be a list");
       } else {
-        for (size_t i = 0; i < kids.size(); ++i) build(kids[i], e, ctx, where + ".children[" + std::to_string(i) + "]");
+        // A child named like one the entity already has from its template
+        // overrides that child instead of adding another.
+        const size_t inherited = e->children_.size();
+        for (size_t i = 0; i < kids.size(); ++i) {
+          std::string at = where + ".children[" + std::to_string(i) + "]";
+          if (Entity* same = inheritedChild(kids[i], e, inherited)) {
+            applyEntity(kids[i], same, ctx, at);
+            continue;
+          }
+          build(kids[i], e, ctx, at);
+        }
       }
     }
+  }
+
+  static Entity* inheritedChild(const nlohmann::json& j, Entity* e, size_t inherited) {
+    if (!j.is_object() || j.contains("template") || !j.contains("name") || !j["name"].is_string()) return nullptr;
+    const std::string& name = j["name"].get_ref<const std::string&>();
+    for (size_t i = 0; i < inherited && i < e->children_.size(); ++i)
+      if (e->children_[i]->name == name) return e->children_[i];
+    return nullptr;
   }
 
   void applyComponent(const nlohmann::json& cj, Entity* e, LoadContext& ctx, const std::string& where) {
@@ -171,9 +190,9 @@ class DocumentLoader {
           inner.source = engine.assets.templatePath(tname);
           std::string saved = source;
           source = inner.source;
-          e = newEntity(tname.substr(tname.find_last_of('/') + 1), parent);
-          inner.root = e;
-          applyEntity(*doc, e, inner, "template");
+          // The template may start from another template in turn.
+          e = build(*doc, parent, inner, "template");
+          if (e && !doc->contains("name")) e->name = tname.substr(tname.find_last_of('/') + 1);
           source = saved;
           for (auto& d : inner.deferred) d(errors);
         }

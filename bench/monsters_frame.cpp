@@ -1,0 +1,82 @@
+// One frame of play on a full floor with every monster awake and after the hero:
+// physics with its contacts, every behaviour, the hero's controller, visibility.
+// Target: 0.5 ms a frame (3 % of a 60 Hz frame).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "dungeon/dungeon_functions.h"
+#include "dungeon/initiateDungeon2.h"
+#include "enemies/enemy_skeleton_behaviour.h"
+#include "enemies/enemy_slime_behaviour.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "presentation/animatespriteobject.h"
+#include "state/data.h"
+
+namespace {
+
+// Kinds that walk at the hero, so that all of them close in and crowd him.
+const char* const kKinds[] = {"enemy_weakBat",     "enemy_skeleton", "enemy_armedSkeleton", "enemy_orc",
+                              "enemy_orcNaked",    "enemy_cyclops",  "enemy_hipman",        "enemy_karateman",
+                              "enemy_littleDevil", "enemy_mummy",    "enemy_viper",         "enemy_twohead",
+                              "enemy_slime"};
+
+struct Floor {
+  rd::HeadlessBackend backend;
+  std::unique_ptr<rd::Engine> engine;
+  int monsters = 0;
+
+  explicit Floor(int layoutDraw) {
+    data::resetToDefaults();
+    data::dungeondifficulty = 25;
+    rd::EngineConfig cfg;
+    cfg.seed = 7;
+    engine = std::make_unique<rd::Engine>(cfg);
+    engine->setBackend(&backend);
+    installGameSystems(*engine);
+    rd::Entity* hero = engine->instantiate("player", rd::Vec3(0, 3, 0));
+    hero->setPersistent(true);
+    general_functions::ChangeDungeonTheme(0);
+    engine->random.script({99, static_cast<double>(layoutDraw)});  // keep the theme, pick the layout
+    engine->loadSceneNow("dungeon2");
+    engine->step();
+    // Every spawner becomes a monster at once, awake.
+    int i = 0;
+    for (rd::Entity* spawner : engine->findAllWithTag("enemy")) {
+      if (spawner->name != "mobSpawner") continue;
+      rd::Vec3 at = spawner->transform.position();
+      engine->destroy(spawner);
+      rd::Entity* m = engine->instantiate(std::string("enemies/") + kKinds[i++ % std::size(kKinds)], at,
+                                          rd::eulerDegrees(rd::Vec3(0, 180, 0)));
+      if (!m) continue;
+      ++monsters;
+      if (auto* melee = m->get<enemy_skeleton_behaviour>()) {
+        melee->enabled = true;
+        melee->active = true;
+      }
+      if (auto* anim = m->child(0)->get<animatespriteobject>()) anim->enabled = true;
+      if (auto* slime = m->get<enemy_slime_behaviour>()) {
+        slime->active = true;
+        slime->isVisible = true;
+      }
+    }
+    engine->runFrames(2);
+  }
+};
+
+void Frame(benchmark::State& state, int layoutDraw) {
+  Floor floor(layoutDraw);
+  for (auto _ : state) floor.engine->step();
+  state.counters["monsters"] = floor.monsters;
+  state.counters["entities"] = static_cast<double>(floor.engine->allEntities().size());
+}
+BENCHMARK_CAPTURE(Frame, rooms, 80)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK_CAPTURE(Frame, irregular, 40)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK_CAPTURE(Frame, labirynth, 10)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+}  // namespace
