@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the hand-laid scenes (main menu, prologue, village, safe house) as
-content/scenes/*.json. Tile layouts live here as code so they stay easy to
+"""Writes the hand-laid scenes (main menu, prologue, village, safe house) and the
+dungeon floor's scene of pools as content/scenes/*.json. Tile layouts live here as code so they stay easy to
 change; run it after editing: python3 tools/scenes/build_scenes.py"""
 import json
 import os
@@ -299,9 +299,46 @@ def safehouse():
     write("safehouse", ents)
 
 
+# ------------------------------------------------------------------ dungeon floor
+# The floor generator lays each new floor out of these pools: it moves pieces from
+# (-1000, y, -1000) into place and parks what it does not use. The sizes hold the
+# fullest floor the layouts make (a rooms floor, checked by the floor tests).
+DUNGEON_POOLS = {"chest": 8, "debris": 40, "mobSpawner": 28, "destroyableRock1616": 600, "ground1616": 1312}
+DEBRIS_PICTURES = ["debris/floor/bones", "debris/floor/brokenbarrel", "debris/floor/cobweb", "debris/floor/mushrooms",
+                   "debris/floor/puddle", "debris/floor/skull", "debris/floor/tuft"]
+
+
+def write_compact(name, entities):
+    """One entity a line: a scene of thousands of pool pieces stays readable in a diff."""
+    with open(os.path.join(SCENES, name + ".json"), "w") as f:
+        f.write('{\n "entities": [\n')
+        f.write(",\n".join("  " + json.dumps(e) for e in entities))
+        f.write("\n ]\n}\n")
+
+
+def dungeon2():
+    parked = [-1000, 2, -1000]
+    ents = [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0],
+             "components": [{"type": "Camera", "orthographicSize": 5}, {"type": "CameraController"}]},
+            {"name": "dungeon", "comment": "Lays out the floor from the pools below when the scene starts.",
+             "components": [{"type": "initiateDungeon2", "debrisGFX": DEBRIS_PICTURES}]}]
+    ents += [{"name": "chest", "tag": "chest", "position": parked, "rotation": FLAT,
+              "components": [{"type": "SpriteRenderer", "texture": "qelmSprites/Objects/chest", "sortingOrder": 1},
+                             {"type": "BoxCollider", "size": [1.6, 1, 1.6]}]}] * DUNGEON_POOLS["chest"]
+    ents += [{"name": "debris", "tag": "debris", "position": parked, "rotation": FLAT,
+              "components": [{"type": "SpriteRenderer"}]}] * DUNGEON_POOLS["debris"]
+    ents += [{"name": "mobSpawner", "tag": "enemy", "position": parked,
+              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 1, 12]},
+                             {"type": "mobSpawner"}]}] * DUNGEON_POOLS["mobSpawner"]
+    ents += [{"template": "destroyableRock1616", "position": parked}] * DUNGEON_POOLS["destroyableRock1616"]
+    ents += [{"template": "ground1616", "position": [-1000, 1, -1000]}] * DUNGEON_POOLS["ground1616"]
+    write_compact("dungeon2", ents)
+
+
 if __name__ == "__main__":
     os.makedirs(SCENES, exist_ok=True)
     main_menu()
     prologue()
     village()
     safehouse()
+    dungeon2()

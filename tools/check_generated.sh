@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Re-runs the generators of committed content (the scene generator and the art build)
+# and fails when their output differs from what is committed: generated files are
+# changed through their generator, never by hand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+python3 tools/scenes/build_scenes.py
+python3 tools/art/build.py >/dev/null
+outputs=(content/scenes content/textures tools/art/manifest.txt)
+changed=$(git status --porcelain -- "${outputs[@]}")
+# Pictures on disk that the art build no longer makes.
+stale=$(comm -23 <(cd content/textures && find . -name '*.png' | sed 's|^\./||; s|\.png$||' | sort) \
+                 <(sort tools/art/manifest.txt))
+if [ -n "$changed" ] || [ -n "$stale" ]; then
+  echo "check_generated: generated content differs from its generators:" >&2
+  [ -n "$changed" ] && echo "$changed" >&2
+  [ -n "$stale" ] && echo "$stale" | sed 's/^/   not made by tools\/art: /' >&2
+  echo "run python3 tools/scenes/build_scenes.py and python3 tools/art/build.py, then commit" >&2
+  exit 1
+fi
+echo "check_generated: scenes and pictures match their generators"
