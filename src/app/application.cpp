@@ -93,13 +93,26 @@ int runApplication(int argc, char** argv) {
   }
 
   double limit = cl->seconds.value_or(cl->headless ? 10.0 : -1.0);
-  if (!cl->screenshot.empty()) limit = cl->screenshotAt;
+  const bool shooting = !cl->screenshot.empty();
   ReportOptions report;
   report.withMap = cl->reportMap;
   report.entities = cl->reportEntities;
   std::vector<double> reportAt = cl->reportAt;
   std::sort(reportAt.begin(), reportAt.end());
   size_t nextReport = 0;
+  int shots = 0;
+  int rc = 0;
+  // Picture i of a sequence is the frame drawn when the clock reaches --at + i x --every.
+  auto shootDue = [&](bool all) {
+    while (rc == 0 && shots < cl->screenshotFrames &&
+           (all || engine.time.time >= cl->screenshotAt + shots * cl->screenshotEvery - 1e-9)) {
+      std::string file = screenshotFileName(*cl, shots++);
+      if (!backend->screenshot(file, &error)) {
+        std::fprintf(stderr, "runedeep: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
+        rc = 1;
+      }
+    }
+  };
   while (!engine.quitRequested()) {
     // A report asked for at a time is printed at the first frame start at or after it.
     for (; nextReport < reportAt.size() && engine.time.time >= reportAt[nextReport] - 1e-9; ++nextReport) {
@@ -107,16 +120,16 @@ int runApplication(int argc, char** argv) {
       at.at = reportAt[nextReport];
       std::printf("%s\n", gameReport(engine, at).c_str());
     }
-    if (limit >= 0 && engine.time.time >= limit - 1e-9) break;
+    if (shooting) {
+      shootDue(false);
+      if (shots >= cl->screenshotFrames || rc != 0) break;
+    } else if (limit >= 0 && engine.time.time >= limit - 1e-9) {
+      break;
+    }
     engine.step();
   }
-  int rc = 0;
-  if (!cl->screenshot.empty()) {
-    if (!backend->screenshot(cl->screenshot, &error)) {
-      std::fprintf(stderr, "runedeep: cannot write the screenshot: %s\n", error.c_str());
-      rc = 1;
-    }
-  }
+  // A game that quits early leaves its last frame for the pictures still owed.
+  if (shooting) shootDue(true);
   if (cl->report) std::printf("%s\n", gameReport(engine, report).c_str());
   if (rc == 0 && failedActions > 0) rc = 3;
   return rc;

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -49,6 +50,8 @@ const char* commandLineHelp() {
          "  --report-at SECONDS   also print a report at that game time (repeatable)\n"
          "  --screenshot FILE     write a PNG of the frame at --at seconds, then exit\n"
          "  --at SECONDS          game time of the screenshot (default 5)\n"
+         "  --frames N            write N screenshots from --at on, numbered FILE-000.png ...\n"
+         "  --every SECONDS       game time between them (default one frame, 1/60 s)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --validate-content    check every template and scene, exit non-zero on problems\n"
          "  --help                this text\n";
@@ -109,6 +112,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       c.seed = s;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      uint64_t n;
+      if (!toU64(v, n) || n < 1 || n > 100000) {
+        error = "option --frames needs a whole number from 1 to 100000, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.screenshotFrames = static_cast<int>(n);
+    } else if (a == "--every") {
+      if (!value(v)) return std::nullopt;
+      double d;
+      if (!toDouble(v, d) || d <= 0) {
+        error = "option --every needs a number of seconds above 0, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.screenshotEvery = d;
     } else if (a == "--seconds" || a == "--at" || a == "--report-at") {
       if (!value(v)) return std::nullopt;
       double d;
@@ -136,5 +155,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
+  if (c.screenshot.empty() && (c.screenshotFrames != 1 || c.screenshotEvery != 1.0 / 60)) {
+    error = "options --frames and --every need --screenshot FILE";
+    return std::nullopt;
+  }
   return c;
+}
+
+std::string screenshotFileName(const CommandLine& c, int index) {
+  if (c.screenshotFrames <= 1) return c.screenshot;
+  std::string number = std::to_string(index);
+  size_t width = std::max<size_t>(3, std::to_string(c.screenshotFrames - 1).size());
+  if (number.size() < width) number.insert(0, width - number.size(), '0');
+  // The extension is the last dot of the file's own name, not of a folder.
+  size_t slash = c.screenshot.find_last_of('/');
+  size_t dot = c.screenshot.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+    return c.screenshot + "-" + number;
+  return c.screenshot.substr(0, dot) + "-" + number + c.screenshot.substr(dot);
 }

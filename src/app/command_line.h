@@ -19,6 +19,8 @@ struct CommandLine {
   std::vector<double> reportAt;
   std::string screenshot;
   double screenshotAt = 5;
+  int screenshotFrames = 1;           // a sequence of this many pictures
+  double screenshotEvery = 1.0 / 60;  // seconds of game time between them
   bool validateContent = false;
   bool fullscreen = false;
   bool help = false;
@@ -27,3 +29,7 @@ struct CommandLine {
 // Parses argv; on a bad option returns nullopt and sets error to a message naming it.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* commandLineHelp();
+// The file of picture `index` of a screenshot sequence: FILE itself for a single
+// picture, else its name with the number before the extension ("walk.png" ->
+// "walk-007.png").
+std::string screenshotFileName(const CommandLine& c, int index);

@@ -1,0 +1,68 @@
+// Parsing the screenshot sequence options and naming its pictures.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<CommandLine> parse(std::vector<std::string> args, std::string& error) {
+  return parseCommandLine(args, error);
+}
+
+TEST(ScreenshotSequence, OptionsAreReadAndCheckedTogether) {
+  std::string error;
+  auto c = parse({"--screenshot", "walk.png", "--at", "3", "--frames", "12", "--every", "0.05"}, error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->screenshotFrames, 12);
+  EXPECT_DOUBLE_EQ(c->screenshotEvery, 0.05);
+  c = parse({"--screenshot", "one.png"}, error);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->screenshotFrames, 1);
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Bad bad[] = {
+      {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
+      {{"--screenshot", "a.png", "--frames", "2x"}, "2x"},
+      {{"--screenshot", "a.png", "--frames", "-3"}, "-3"},
+      {{"--screenshot", "a.png", "--every", "0"}, "--every"},
+      {{"--screenshot", "a.png", "--every"}, "--every"},
+      {{"--frames", "4"}, "--screenshot"},
+      {{"--every", "0.5"}, "--screenshot"},
+  };
+  for (const Bad& b : bad) {
+    error.clear();
+    EXPECT_FALSE(parse(b.args, error)) << b.args.back();
+    EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(ScreenshotSequence, PicturesAreNumberedBeforeTheExtension) {
+  struct Case {
+    std::string file;
+    int frames, index;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"walk.png", 1, 0, "walk.png"},
+      {"walk.png", 5, 0, "walk-000.png"},
+      {"walk.png", 5, 4, "walk-004.png"},
+      {"shots/walk.png", 1500, 42, "shots/walk-0042.png"},
+      {"my.shots/walk", 3, 2, "my.shots/walk-002"},
+      {"/tmp/x.y/.png", 2, 1, "/tmp/x.y/.png-001"},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl;
+    cl.screenshot = c.file;
+    cl.screenshotFrames = c.frames;
+    EXPECT_EQ(screenshotFileName(cl, c.index), c.expected);
+  }
+}
+
+}  // namespace
