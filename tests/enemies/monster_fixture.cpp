@@ -8,6 +8,7 @@
 void MonsterTest::SetUp() {
   GameTest::SetUp();
   hero = engine->instantiate("player", rd::Vec3(0, 3, 0));
+  hero->name = "player";  // as the prologue names him
   camera = engine->createEntity("Main Camera");
   camera->tag = "MainCamera";
   camera->add<rd::Camera>();
