@@ -236,6 +236,9 @@ def village():
             side = ("n" if edge_n else "s" if edge_s else "") + ("w" if edge_w else "e" if edge_e else "")
             tex = "village/shore_" + side if side else ("village/water1" if h(i, j) % 2 else "village/water2")
             ents.append(piece("pond", tex, 2 * i, 2 * j, y=1.05, solid=(2, 2)))
+    # Ripples start along two lines of the pond and drift south across it.
+    for z in (14, 11.5):
+        ents.append({"name": "pondwaves", "position": [-20, 2, z], "components": [{"type": "water_waves"}]})
     # Houses: the hero's own house leads to the safe house.
     ents += house(-18, 2, 5, "safehousedoor", "safehouse", roof="roof")
     ents += house(8, 2, 4, None, None, roof="roofblue")
