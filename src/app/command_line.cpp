@@ -31,7 +31,7 @@ const char* commandLineHelp() {
          "                          use                     the use button\n"
          "                        and the test aids\n"
          "                          warp <x> <y> <z>        move the hero\n"
-         "                          open <template>         place a window\n"
+         "                          open <template> [x y z] place a window (or any template at a point)\n"
          "                          set <field> <value>     a field of data or inventory, then its refresh\n"
          "                          give <kind> [<level>] [epic]  a generated item into the backpack\n"
          "                          equip <slot>            wear the item in that backpack slot\n"

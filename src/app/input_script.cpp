@@ -73,7 +73,13 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
       a.name = w[2];
       a.value = static_cast<float>(v);
     } else if (a.kind == "open") {
-      if (w.size() != 3) return bad("open takes one template name");
+      // A window opens at the origin; anything else can be placed at a point.
+      double x = 0, y = 0, z = 0;
+      if (w.size() == 6 && number(w[3], x) && number(w[4], y) && number(w[5], z)) {
+        a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+      } else if (w.size() != 3) {
+        return bad("open takes one template name and maybe x y z");
+      }
       a.name = w[2];
     } else if (a.kind == "use") {
       if (w.size() != 2) return bad("use takes nothing more");
@@ -150,7 +156,7 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
       } else if (a.kind == "warp") {
         placeHero(a.point);
       } else if (a.kind == "open") {
-        if (!e.instantiate(a.name, rd::Vec3(0, 0, 0))) onFailure(a, "no template \"" + a.name + "\"");
+        if (!e.instantiate(a.name, a.point)) onFailure(a, "no template \"" + a.name + "\"");
       } else if (a.kind == "set") {
         if (!setStateField(a.name, parseValueText(a.text), why)) onFailure(a, why);
       } else if (a.kind == "give") {
