@@ -2,7 +2,6 @@
 
 #include "flow/scene_functions.h"
 #include "inventory/inventory.h"
-#include "persistence/records/save_files.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
@@ -45,8 +44,9 @@ void refillVitals() {
 void prologuescript::start() {
   general_functions::FadeScreenIn();
   if (data::startNewGame) {
-    // Its backup goes too, or loading would fall back to the old depot.
-    rd::records::remove_save(rd::records::save_path(engine().storage.dataPath(), rd::records::SaveFile::Depot));
+    // The depot file goes, and every backup of the abandoned game with it:
+    // a damaged save of the new game must never fall back to the old one.
+    abandonSavedGame();
     invoke("grantNoobKnowledgeAndItems", 0.5f);
     data::startNewGame = false;
   }
@@ -55,6 +55,8 @@ void prologuescript::start() {
     general_functions::LoadPlayerSkinData();
     rebuildHeroWalkingSprites();
     data::startLoadedGame = false;
+    // Shown last, so that it stands in front of "Game loaded successfuly.".
+    tellIfLoadedFromBackup();
   }
   setCameraZoom(static_cast<float>(engine().storage.getInt("cameraZoom", 5)));
 }

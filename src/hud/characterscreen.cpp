@@ -66,7 +66,7 @@ void characterscreen::incluckx10() { spend(data::luck, 10); }
 void characterscreen::saveGame() {
   // The text promises both files: a failed save says nothing of the kind
   // (its own notice tells the player).
-  if (!general_functions::SaveData() || !general_functions::SaveBpData()) return;
+  if (!general_functions::SaveTogether(general_functions::kSaveStats | general_functions::kSaveBackpack)) return;
   general_functions::ShowMessage(
       "Your progress has been saved: \n-Character statistics\n-Backpack.\n\nYou can load Your game from the "
       "startscreen upon next game launch.");

@@ -7,8 +7,8 @@
 void autosave::start() {
   invokeRepeating("moveDDown", 0.5f, 1.0f);
   invokeRepeating("moveDUp", 1.0f, 1.0f);
-  general_functions::SaveData();
-  general_functions::SaveBpData();
+  // SaveData and SaveBpData, as one set.
+  general_functions::SaveTogether(general_functions::kSaveStats | general_functions::kSaveBackpack);
   engine().destroy(&entity(), 3.0f);
 }
 

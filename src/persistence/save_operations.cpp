@@ -17,7 +17,6 @@ namespace rec = rd::records;
 
 namespace {
 
-std::filesystem::path pathOf(rec::SaveFile f) { return rec::save_path(rd::engine().storage.dataPath(), f); }
 
 rec::RgbaImage imageOf(const std::shared_ptr<rd::Texture>& t) {
   if (!t) return rec::RgbaImage::blank(16, 16);
@@ -88,9 +87,10 @@ std::vector<rec::itemsaver> saversOf(const std::array<rd::EntityRef, N>& slots) 
   return out;
 }
 
-template <class T>
-bool save(rec::SaveFile f, const T& record, const char* what) {
-  auto r = rec::save_record(pathOf(f), record);
+std::filesystem::path savesFolder() { return rec::saves_folder(rd::engine().storage.dataPath()); }
+
+bool save(const rec::SaveSet& records, const char* what) {
+  auto r = rec::save_set(savesFolder(), records);
   if (!r) {
     rd::logError(std::string(what) + ": " + r.error());
     general_functions::showOSmessage("Could not save the game!", 1.2f, rd::Color{1, 0.3f, 0.3f, 1}, true);
@@ -99,12 +99,40 @@ bool save(rec::SaveFile f, const T& record, const char* what) {
   return true;
 }
 
-void toldFromBackup(const char* file, const std::string& why) {
-  rd::logError(std::string(file) + " was damaged (" + why + "); loaded its backup");
-  general_functions::ShowMessage(std::string("Your save file ") + file +
-                                 " was damaged, so the game loaded the copy saved before it.\n"
-                                 "<to close this box just click it>");
+rec::saveload statsRecord() {
+  rec::saveload s;
+  s.hp = data::hp;
+  s.mp = data::mp;
+  s.exp = data::exp;
+  s.level = data::level;
+  s.remainingsp = data::remainingsp;
+  s.strength = data::strength;
+  s.endurance = data::endurance;
+  s.agility = data::agility;
+  s.luck = data::luck;
+  s.gold = data::gold;
+  s.diamonds = data::diamonds;
+  s.expgate = data::expgate;
+  s.dungeondifficulty = data::dungeondifficulty;
+  s.mapAvailable = data::mapAvailable;
+  s.nOfPotions = inventory::potions;
+  s.nOfArrows = inventory::arrows;
+  s.levelName = data::levelName;
+  return s;
 }
+
+rec::SaveLoadPlayerSkin skinRecord() {
+  auto [first, second] = heroWalkingFrames();
+  rec::SaveLoadPlayerSkin s;
+  s.defaultSkin = data::defaultSkin;
+  s.playerSprites.emplace_back(imageOf(first));
+  s.playerSprites.emplace_back(imageOf(second));
+  return s;
+}
+
+// Set by a continue that had to pass over the last save; told in the
+// prologue, where the player sees it.
+bool loadedFromBackup = false;
 
 void applyStats(const rec::saveload& s) {
   data::hp = s.hp;
@@ -174,95 +202,77 @@ void rebuildInto(std::array<rd::EntityRef, N>& slots, const std::vector<rec::ite
   }
 }
 
+
+// The one way every Load* reads: the wanted files from one and the same set,
+// a fallback told to the player, details in the log.
+template <class Apply>
+bool loadFiles(const char* what, std::initializer_list<rec::SaveFile> wanted,
+               std::initializer_list<rec::SaveFile> required, Apply apply) {
+  const auto folder = savesFolder();
+  auto r = rec::load_set(folder, wanted, required);
+  if (!r) {
+    rd::logLine(std::string(what) + ": " + r.error());
+    return false;
+  }
+  if (!r->why.empty()) rd::logError(std::string(what) + ": " + r->why);
+  if (r->from_backup) loadedFromBackup = true;
+  if (r->from_backup || r->left_out)
+    if (auto restored = rec::restore_set(folder, *r); !restored)
+      rd::logError(std::string(what) + ": cannot make the loaded save the current one: " + restored.error());
+  apply(r->records);
+  return true;
+}
+
+bool saveParts(unsigned parts, const char* what) {
+  using namespace general_functions;
+  rec::SaveSet s;
+  if (parts & kSaveStats) s.stats = statsRecord();
+  if (parts & kSaveBackpack) s.backpack = rec::SaveLoadItems{saversOf(inventory::backpack)};
+  if (parts & kSaveDepot) s.depot = rec::SaveLoadItemsDepo{saversOf(inventory::depo)};
+  if (parts & kSaveSkin) s.skin = skinRecord();
+  return save(s, what);
+}
+
+void applyBackpack(const rec::SaveLoadItems& b) {
+  inventory::loadInventory = true;
+  rebuildInto(inventory::backpack, b.bplist, true);
+}
+
+void applyDepot(const rec::SaveLoadItemsDepo& d) { rebuildInto(inventory::depo, d.bplist, false); }
+
 }  // namespace
 
 namespace general_functions {
 
-bool SaveData() {
-  rec::saveload s;
-  s.hp = data::hp;
-  s.mp = data::mp;
-  s.exp = data::exp;
-  s.level = data::level;
-  s.remainingsp = data::remainingsp;
-  s.strength = data::strength;
-  s.endurance = data::endurance;
-  s.agility = data::agility;
-  s.luck = data::luck;
-  s.gold = data::gold;
-  s.diamonds = data::diamonds;
-  s.expgate = data::expgate;
-  s.dungeondifficulty = data::dungeondifficulty;
-  s.mapAvailable = data::mapAvailable;
-  s.nOfPotions = inventory::potions;
-  s.nOfArrows = inventory::arrows;
-  s.levelName = data::levelName;
-  return save(rec::SaveFile::Stats, s, "SaveData");
-}
-
-bool SaveBpData() {
-  return save(rec::SaveFile::Backpack, rec::SaveLoadItems{saversOf(inventory::backpack)}, "SaveBpData");
-}
-
-bool SaveDepoData() {
-  return save(rec::SaveFile::Depot, rec::SaveLoadItemsDepo{saversOf(inventory::depo)}, "SaveDepoData");
-}
-
-bool SavePlayerSkinData() {
-  auto [first, second] = heroWalkingFrames();
-  rec::SaveLoadPlayerSkin s;
-  s.defaultSkin = data::defaultSkin;
-  s.playerSprites.emplace_back(imageOf(first));
-  s.playerSprites.emplace_back(imageOf(second));
-  return save(rec::SaveFile::Skin, s, "SavePlayerSkinData");
-}
+bool SaveData() { return saveParts(kSaveStats, "SaveData"); }
+bool SaveBpData() { return saveParts(kSaveBackpack, "SaveBpData"); }
+bool SaveDepoData() { return saveParts(kSaveDepot, "SaveDepoData"); }
+bool SavePlayerSkinData() { return saveParts(kSaveSkin, "SavePlayerSkinData"); }
+bool SaveTogether(unsigned parts) { return saveParts(parts, "SaveTogether"); }
 
 bool LoadData() {
-  auto r = rec::load_record<rec::saveload>(pathOf(rec::SaveFile::Stats));
-  if (!r) {
-    rd::logError("LoadData: " + r.error());
-    return false;
-  }
-  if (r->from_backup) toldFromBackup("save.kvf", r->main_error);
-  applyStats(r->record);
-  return true;
+  using F = rec::SaveFile;
+  return loadFiles("LoadData", {F::Stats}, {F::Stats}, [](rec::SaveSet& s) { applyStats(*s.stats); });
 }
 
 bool LoadBpData() {
-  auto r = rec::load_record<rec::SaveLoadItems>(pathOf(rec::SaveFile::Backpack));
-  if (!r) {
-    rd::logError("LoadBpData: " + r.error());
-    return false;
-  }
-  if (r->from_backup) toldFromBackup("bpsave.kvf", r->main_error);
-  inventory::loadInventory = true;
-  rebuildInto(inventory::backpack, r->record.bplist, true);
-  return true;
+  using F = rec::SaveFile;
+  return loadFiles("LoadBpData", {F::Backpack}, {F::Backpack}, [](rec::SaveSet& s) { applyBackpack(*s.backpack); });
 }
 
 bool LoadDepoData() {
-  auto r = rec::load_record<rec::SaveLoadItemsDepo>(pathOf(rec::SaveFile::Depot));
-  if (!r) {
-    rd::logLine("LoadDepoData: " + r.error());
-    return false;
-  }
-  if (r->from_backup) toldFromBackup("deposave.kvf", r->main_error);
-  rebuildInto(inventory::depo, r->record.bplist, false);
-  return true;
+  using F = rec::SaveFile;
+  return loadFiles("LoadDepoData", {F::Depot}, {F::Depot}, [](rec::SaveSet& s) { applyDepot(*s.depot); });
 }
 
 bool LoadPlayerSkinData() {
-  auto r = rec::load_record<rec::SaveLoadPlayerSkin>(pathOf(rec::SaveFile::Skin));
-  if (!r) {
-    // No skin file is the usual case: the built-in frames stay.
-    rd::logLine("LoadPlayerSkinData: " + r.error());
-    return false;
-  }
-  const auto& sprites = r->record.playerSprites;
-  if (sprites.size() < 2) return false;
-  setHeroWalkingFrames(textureOf(sprites[0].translatedtexture), textureOf(sprites[1].translatedtexture));
-  data::defaultSkin = r->record.defaultSkin;
-  return true;
+  // No skin file is the usual case: the built-in frames stay.
+  using F = rec::SaveFile;
+  return loadFiles("LoadPlayerSkinData", {F::Skin}, {F::Skin}, [](rec::SaveSet& s) {
+    const auto& sprites = s.skin->playerSprites;
+    setHeroWalkingFrames(textureOf(sprites[0].translatedtexture), textureOf(sprites[1].translatedtexture));
+    data::defaultSkin = s.skin->defaultSkin;
+  });
 }
 
 void autoSave() { rd::engine().instantiate("autoSave", rd::Vec3(0, 0, 0)); }
@@ -270,20 +280,33 @@ void autoSave() { rd::engine().instantiate("autoSave", rd::Vec3(0, 0, 0)); }
 }  // namespace general_functions
 
 bool loadSavedGame() {
-  auto stats = rec::load_record<rec::saveload>(pathOf(rec::SaveFile::Stats));
-  auto pack = rec::load_record<rec::SaveLoadItems>(pathOf(rec::SaveFile::Backpack));
-  if (!stats || !pack) {
-    std::string why = !stats ? stats.error() : pack.error();
-    rd::logError("continue: " + why);
-    general_functions::ShowMessage("Your saved game could not be loaded:\n" + why +
-                                   "\n\nYou can start a new game instead.\n<to close this box just click it>");
-    return false;
-  }
-  if (stats->from_backup) toldFromBackup("save.kvf", stats->main_error);
-  if (pack->from_backup) toldFromBackup("bpsave.kvf", pack->main_error);
-  applyStats(stats->record);
-  inventory::loadInventory = true;
-  rebuildInto(inventory::backpack, pack->record.bplist, true);
-  general_functions::LoadDepoData();
-  return true;
+  using F = rec::SaveFile;
+  loadedFromBackup = false;
+  const bool loaded = loadFiles("continue", {F::Stats, F::Backpack, F::Depot}, {F::Stats, F::Backpack},
+                                [](rec::SaveSet& s) {
+                                  applyStats(*s.stats);
+                                  applyBackpack(*s.backpack);
+                                  if (s.depot) applyDepot(*s.depot);
+                                });
+  if (loaded) return true;
+  // The player's words; the details went to the log.
+  general_functions::ShowMessage(rec::has_saved_game(savesFolder())
+                                     ? "The saved game is damaged and could not be loaded; your previous save was kept."
+                                     : "No saved game was found.");
+  return false;
+}
+
+void abandonSavedGame() {
+  loadedFromBackup = false;
+  if (auto r = rec::abandon_game(savesFolder()); !r) rd::logError("new game: " + r.error());
+}
+
+void tellIfLoadedFromBackup() {
+  if (!loadedFromBackup) return;
+  loadedFromBackup = false;
+  rd::Entity* box = general_functions::ShowMessage(
+      "Your last save was damaged, so the game loaded the save made before it.\n<to close this box just click it>");
+  // A game saved on a dungeon floor leaves the prologue within seconds: the
+  // notice goes along until it is clicked away.
+  if (box) box->setPersistent(true);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-// Writing a file so that no moment of an interrupted save (a crash, a kill, a
+// Writing files so that no moment of an interrupted save (a crash, a kill, a
 // full disk, a power cut after the call returned) leaves the last good
-// content unreadable, and reading it back with a fallback to the backup.
+// content unreadable: one file alone, or a set of files that change together
+// and read back with a fallback to the previous whole set.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,21 +45,83 @@ Result<void> write_file_atomic(const std::filesystem::path& file, std::span<cons
 // The whole content of a file, refusing more than `max_bytes`.
 Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file, std::size_t max_bytes = 64u << 20);
 
-struct FallbackRead {
-  bool from_backup = false;  // the main file was unreadable; the backup was used
-  std::string main_error;    // why the main file was not used (when from_backup)
+// ---- Files that change together ----
+//
+// A folder of files (a save: statistics, backpack, depot, skin) committed
+// together as numbered generations. A manifest, written last, names the
+// generation and, for every file of the set, its size and a hash of its
+// bytes, or that it is absent. Before a commit replaces files, the current
+// generation, when all its files still match its manifest, is kept as a
+// backup set: hard links (copies where links fail) with a copy of the
+// manifest under history/<generation>/. Reading takes the newest generation
+// whose files all match, so the files of two moments are never mixed and a
+// fallback takes a whole set or nothing.
+//
+//   folder/saveset.json                 {"generation": 7, "keep": true,
+//                                         "files": {"save.kvf": {"bytes": 612,
+//                                         "hash": "..."}, "deposave.kvf": null}}
+//   folder/history/6/saveset.json, ...   the backup sets, newest kept
+
+struct FileSet {
+  std::vector<std::string> names;  // the files that belong to the set
+  std::string manifest = "saveset.json";
+  std::string history = "history";
+  int kept_backups = 1;  // backup sets kept after a commit
 };
 
-// Reads FILE and hands it to `accept` (which decodes it and keeps the result).
-// When FILE exists but cannot be read or `accept` refuses it, reads FILE.bak
-// the same way and reports the fallback. A missing FILE is an error without
-// fallback: no save is not a damaged save (a new game deletes files through
-// remove_with_backup). The error names both files and both reasons.
-Result<FallbackRead> read_with_fallback(const std::filesystem::path& file,
-                                        const std::function<Result<void>(std::span<const std::uint8_t>)>& accept,
-                                        std::size_t max_bytes = 64u << 20);
+struct FileChange {
+  std::string name;
+  std::optional<std::vector<std::uint8_t>> bytes;  // nullopt: the file goes
+};
 
-// Removes FILE and FILE.bak (and a stale FILE.tmp). Missing files are fine.
-Result<void> remove_with_backup(const std::filesystem::path& file);
+struct CommitOptions {
+  // The previous game is abandoned: every backup set is removed, the current
+  // generation is not kept, and the generation written now is marked so that
+  // the next commit does not keep it either.
+  bool abandon = false;
+};
+
+// Commits `changes` (files of set.names) as the next generation:
+//  1. creates the folder; 2. keeps the current generation as a backup set
+//  when it is whole; 3. writes every new file as NAME.tmp and flushes it,
+//  and the new manifest likewise; 4. renames them over the old ones (the
+//  manifest last), removes the files that go and flushes the folder;
+//  5. removes the oldest backup sets beyond set.kept_backups.
+// A failure before step 4 (a full disk, a read-only folder, a file-size
+// limit) leaves every file as it was; the error names the path and the
+// system's reason.
+Result<void> commit_file_set(const std::filesystem::path& folder, const FileSet& set,
+                             std::span<const FileChange> changes, const CommitOptions& options = {});
+
+struct FileSetRead {
+  std::uint64_t generation = 0;  // 0: a folder without a manifest, read as it is
+  bool from_backup = false;      // the current generation was passed over
+  std::string why;               // why newer generations were passed over
+  std::map<std::string, std::vector<std::uint8_t>> files;  // the present files of the set
+};
+
+enum class Wholeness {
+  // Every file of a generation must match its manifest.
+  Whole,
+  // A file that does not match is left out; those given are still of one
+  // generation. For a second try, when no generation is whole and usable.
+  FilesThatMatch,
+};
+
+// Reads the newest generation that `accept` takes (it decodes the files and
+// may keep what it decoded): the current one, then the backup sets, newest
+// first. A folder without a manifest (files written by hand or by an older
+// version) is read as it is, without fallback. The error says why each
+// generation was passed over.
+Result<FileSetRead> read_file_set(const std::filesystem::path& folder, const FileSet& set,
+                                  const std::function<Result<void>(const FileSetRead&)>& accept,
+                                  Wholeness wholeness = Wholeness::Whole);
+
+// Whether any generation (or, without a manifest, the folder itself) holds
+// the file `name`.
+bool file_set_has(const std::filesystem::path& folder, const FileSet& set, const std::string& name);
+
+// A hash of the bytes, for telling contents apart (not against tampering).
+std::uint64_t content_hash(std::span<const std::uint8_t> bytes);
 
 }  // namespace rd

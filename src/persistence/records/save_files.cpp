@@ -1,8 +1,34 @@
 #include "persistence/records/save_files.h"
 
-#include "platform/safe_file.h"
+#include <algorithm>
 
 namespace rd::records {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr SaveFile kAll[] = {SaveFile::Stats, SaveFile::Backpack, SaveFile::Depot, SaveFile::Skin};
+
+// The record of `f` in a set, as the variant of its type.
+template <class F>
+void for_record(SaveSet& s, SaveFile f, F&& fn) {
+  switch (f) {
+    case SaveFile::Stats:
+      return fn(s.stats);
+    case SaveFile::Backpack:
+      return fn(s.backpack);
+    case SaveFile::Depot:
+      return fn(s.depot);
+    case SaveFile::Skin:
+      return fn(s.skin);
+  }
+}
+
+bool among(SaveFile f, std::initializer_list<SaveFile> list) {
+  return std::find(list.begin(), list.end(), f) != list.end();
+}
+
+}  // namespace
 
 const char* file_name(SaveFile f) {
   switch (f) {
@@ -18,52 +44,153 @@ const char* file_name(SaveFile f) {
   return "save.kvf";
 }
 
-std::filesystem::path save_path(const std::filesystem::path& data_dir, SaveFile f) {
-  return data_dir / "Saves" / file_name(f);
+std::optional<SaveFile> save_file_named(std::string_view name) {
+  for (SaveFile f : kAll)
+    if (name == file_name(f)) return f;
+  return std::nullopt;
 }
 
-template <class T>
-Result<void> save_record(const std::filesystem::path& file, const T& record) {
-  auto bytes = encode(record);
-  if (!bytes) return Error{"cannot save " + file.string() + ": " + bytes.error()};
-  AtomicWriteOptions o;
-  o.is_good = [](std::span<const std::uint8_t> old) { return decode<T>(old).ok(); };
-  return write_file_atomic(file, *bytes, o);
-}
-template Result<void> save_record(const std::filesystem::path&, const saveload&);
-template Result<void> save_record(const std::filesystem::path&, const SaveLoadItems&);
-template Result<void> save_record(const std::filesystem::path&, const SaveLoadItemsDepo&);
-template Result<void> save_record(const std::filesystem::path&, const SaveLoadPlayerSkin&);
-template <>
-Result<void> save_record(const std::filesystem::path& file, const AnyRecord& record) {
-  return std::visit([&](const auto& r) { return save_record(file, r); }, record);
+fs::path saves_folder(const fs::path& data_dir) { return data_dir / "Saves"; }
+
+fs::path save_path(const fs::path& data_dir, SaveFile f) { return saves_folder(data_dir) / file_name(f); }
+
+const FileSet& save_file_set() {
+  static const FileSet set = [] {
+    FileSet s;
+    for (SaveFile f : kAll) s.names.emplace_back(file_name(f));
+    return s;
+  }();
+  return set;
 }
 
-template <class T>
-Result<Loaded<T>> load_record(const std::filesystem::path& file) {
-  std::optional<T> out;
-  auto r = read_with_fallback(file, [&](std::span<const std::uint8_t> bytes) -> Result<void> {
-    Result<T> d = [&] {
-      if constexpr (std::is_same_v<T, AnyRecord>)
-        return decode(bytes);
+SaveFile file_of(const AnyRecord& record) { return kAll[record.index()]; }
+
+const char* record_class(SaveFile f) {
+  switch (f) {
+    case SaveFile::Stats:
+      return class_name<saveload>();
+    case SaveFile::Backpack:
+      return class_name<SaveLoadItems>();
+    case SaveFile::Depot:
+      return class_name<SaveLoadItemsDepo>();
+    case SaveFile::Skin:
+      return class_name<SaveLoadPlayerSkin>();
+  }
+  return "?";
+}
+
+SaveSet set_of(AnyRecord record) {
+  SaveSet s;
+  std::visit(
+      [&](auto& r) {
+        using T = std::decay_t<decltype(r)>;
+        for_record(s, file_of(record), [&](auto& slot) {
+          if constexpr (std::is_same_v<typename std::decay_t<decltype(slot)>::value_type, T>) slot = std::move(r);
+        });
+      },
+      record);
+  return s;
+}
+
+Result<void> save_set(const fs::path& folder, const SaveSet& records, const EncodeOptions& o) {
+  std::vector<FileChange> changes;
+  SaveSet copy = records;
+  for (SaveFile f : kAll) {
+    Result<void> failed;
+    for_record(copy, f, [&](auto& slot) {
+      if (!slot) return;
+      auto bytes = encode(*slot, o);
+      if (!bytes)
+        failed = Error{"cannot save " + (folder / file_name(f)).string() + ": " + bytes.error()};
       else
-        return decode<T>(bytes);
-    }();
-    if (!d) return Error{d.error()};
-    out = std::move(d).value();
-    return {};
-  });
-  if (!r) return Error{r.error()};
-  return Loaded<T>{std::move(*out), r->from_backup, r->main_error};
+        changes.push_back({file_name(f), std::move(*bytes)});
+    });
+    if (!failed) return failed;
+  }
+  if (changes.empty()) return {};
+  return commit_file_set(folder, save_file_set(), changes);
 }
-template Result<Loaded<saveload>> load_record(const std::filesystem::path&);
-template Result<Loaded<SaveLoadItems>> load_record(const std::filesystem::path&);
-template Result<Loaded<SaveLoadItemsDepo>> load_record(const std::filesystem::path&);
-template Result<Loaded<SaveLoadPlayerSkin>> load_record(const std::filesystem::path&);
-template Result<Loaded<AnyRecord>> load_record(const std::filesystem::path&);
 
-Result<Loaded<AnyRecord>> load_any(const std::filesystem::path& file) { return load_record<AnyRecord>(file); }
+Result<void> abandon_game(const fs::path& folder) {
+  const FileChange depot_goes{file_name(SaveFile::Depot), std::nullopt};
+  CommitOptions o;
+  o.abandon = true;
+  auto r = commit_file_set(folder, save_file_set(), std::span(&depot_goes, 1), o);
+  // Backups of files written one by one, before saves were kept as sets.
+  for (SaveFile f : kAll) {
+    std::error_code ec;
+    fs::remove(backup_path(folder / file_name(f)), ec);
+  }
+  return r;
+}
 
-Result<void> remove_save(const std::filesystem::path& file) { return remove_with_backup(file); }
+Result<LoadedSet> load_set(const fs::path& folder, std::initializer_list<SaveFile> wanted,
+                           std::initializer_list<SaveFile> required) {
+  LoadedSet out;
+  auto try_read = [&](Wholeness wholeness) {
+    return read_file_set(
+        folder, save_file_set(),
+        [&](const FileSetRead& r) -> Result<void> {
+          SaveSet got;
+          for (SaveFile f : wanted) {
+            const bool needed = among(f, required);
+            auto it = r.files.find(file_name(f));
+            if (it == r.files.end()) {
+              if (needed) return Error{std::string("no ") + file_name(f)};
+              continue;
+            }
+            Result<void> bad;
+            for_record(got, f, [&](auto& slot) {
+              using T = typename std::decay_t<decltype(slot)>::value_type;
+              auto d = decode<T>(it->second);
+              if (d)
+                slot = std::move(*d);
+              else
+                bad = Error{std::string(file_name(f)) + ": " + d.error()};
+            });
+            // Whole sets only: an optional file that cannot be used is left
+            // out only on the second try.
+            if (!bad && (needed || wholeness == Wholeness::Whole)) return bad;
+          }
+          out.records = std::move(got);
+          return {};
+        },
+        wholeness);
+  };
+  auto r = try_read(Wholeness::Whole);
+  const bool has_optional = std::any_of(wanted.begin(), wanted.end(), [&](SaveFile f) { return !among(f, required); });
+  if (!r && has_optional) {
+    auto second = try_read(Wholeness::FilesThatMatch);
+    if (!second) return Error{r.error() + "; " + second.error()};
+    second->why = r.error() + "; then took " + (second->from_backup ? "a backup set" : "the current save") +
+                  " without the files that could not be used" + (second->why.empty() ? "" : ": " + second->why);
+    out.left_out = true;
+    r = std::move(second);
+  }
+  if (!r) return Error{r.error()};
+  out.from_backup = r->from_backup;
+  out.why = r->why;
+  out.generation = r->generation;
+  out.files = std::move(r->files);
+  // A wanted file that was read but not decoded was left out.
+  for (SaveFile f : wanted)
+    for_record(out.records, f, [&](auto& slot) {
+      if (!slot) out.files.erase(file_name(f));
+    });
+  return out;
+}
+
+Result<void> restore_set(const fs::path& folder, const LoadedSet& loaded) {
+  std::vector<FileChange> changes;
+  for (SaveFile f : kAll) {
+    auto it = loaded.files.find(file_name(f));
+    changes.push_back({file_name(f), it == loaded.files.end() ? std::nullopt : std::optional(it->second)});
+  }
+  return commit_file_set(folder, save_file_set(), changes);
+}
+
+bool has_saved_game(const fs::path& folder) {
+  return file_set_has(folder, save_file_set(), file_name(SaveFile::Stats));
+}
 
 }  // namespace rd::records

@@ -1,6 +1,7 @@
 // runedeep-save: reads, writes and checks Runedeep save files.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,10 +20,13 @@ const char* kUsage =
     "  runedeep-save dump FILE             print the save file as one JSON object; for a file that\n"
     "                                      decodes but that the game would refuse, print it all the\n"
     "                                      same, say why on standard error and exit 1\n"
-    "  runedeep-save load FILE             as dump, but fall back to FILE.bak when FILE is damaged\n"
-    "                                      (the fallback is reported on standard error)\n"
-    "  runedeep-save write JSON-FILE OUT   write the save file that the JSON describes\n"
-    "                                      (safely: OUT.tmp, fsync, rename; the old OUT kept as OUT.bak)\n"
+    "  runedeep-save load FILE             as the game loads it: a file of a save folder from the newest\n"
+    "                                      set whose files are whole (a fallback is reported on\n"
+    "                                      standard error)\n"
+    "  runedeep-save write JSON-FILE OUT   write the save file that the JSON describes; a file of a save\n"
+    "                                      folder (save.kvf, bpsave.kvf, deposave.kvf, pskinsave.kvf) as\n"
+    "                                      the game saves it, into its set with the previous set kept;\n"
+    "                                      any other file safely, the old OUT kept as OUT.bak\n"
     "  runedeep-save check FILE            validate; exit 1 with the reason when FILE is not a valid save\n"
     "options:\n"
     "  --library NAME                      (write) library identity string of the record classes\n"
@@ -102,15 +106,36 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "load" && args.size() == 2) {
-    auto r = rd::records::load_any(args[1]);
+    const std::filesystem::path file = args[1];
+    const auto kind = rd::records::save_file_named(file.filename().string());
+    if (!kind) {
+      auto r = read_strict(args[1]);
+      if (!r) {
+        std::cerr << "runedeep-save: " << r.error() << "\n";
+        return 1;
+      }
+      return print_json(*r);
+    }
+    // As the game loads it: from the newest whole set of the folder.
+    auto r = rd::records::load_set(file.parent_path(), {*kind}, {*kind});
     if (!r) {
       std::cerr << "runedeep-save: " << r.error() << "\n";
       return 1;
     }
     if (r->from_backup)
-      std::cerr << "runedeep-save: warning: " << r->main_error << "; loaded the backup "
-                << rd::backup_path(args[1]).string() << "\n";
-    return print_json(r->record);
+      std::cerr << "runedeep-save: warning: " << r->why << "; loaded backup set " << r->generation << "\n";
+    const auto& s = r->records;
+    switch (*kind) {
+      case rd::records::SaveFile::Stats:
+        return print_json(*s.stats);
+      case rd::records::SaveFile::Backpack:
+        return print_json(*s.backpack);
+      case rd::records::SaveFile::Depot:
+        return print_json(*s.depot);
+      case rd::records::SaveFile::Skin:
+        return print_json(*s.skin);
+    }
+    return 1;
   }
   if (cmd == "write" && args.size() == 3) {
     std::ifstream in(args[1], std::ios::binary);
@@ -127,14 +152,28 @@ int main(int argc, char** argv) {
     }
     rd::records::EncodeOptions o;
     o.library = library;
-    auto bytes = rd::records::encode(*rec, o);
-    if (!bytes) {
-      std::cerr << "runedeep-save: " << bytes.error() << "\n";
-      return 1;
+    const std::filesystem::path out = args[2];
+    const auto kind = rd::records::save_file_named(out.filename().string());
+    rd::Result<void> w;
+    if (kind) {
+      // A file of a save folder joins its set, as the game's own saves do.
+      if (*kind != rd::records::file_of(*rec)) {
+        std::cerr << "runedeep-save: " << out.filename().string() << " holds "
+                  << rd::records::record_class(*kind) << " records, not "
+                  << rd::records::class_name(*rec) << "\n";
+        return 1;
+      }
+      w = rd::records::save_set(out.parent_path(), rd::records::set_of(*rec), o);
+    } else {
+      auto bytes = rd::records::encode(*rec, o);
+      if (!bytes) {
+        std::cerr << "runedeep-save: " << bytes.error() << "\n";
+        return 1;
+      }
+      rd::AtomicWriteOptions wo;
+      wo.is_good = [](std::span<const std::uint8_t> old) { return rd::records::decode(old).ok(); };
+      w = rd::write_file_atomic(out, *bytes, wo);
     }
-    rd::AtomicWriteOptions wo;
-    wo.is_good = [](std::span<const std::uint8_t> old) { return rd::records::decode(old).ok(); };
-    auto w = rd::write_file_atomic(args[2], *bytes, wo);
     if (!w) {
       std::cerr << "runedeep-save: " << w.error() << "\n";
       return 1;

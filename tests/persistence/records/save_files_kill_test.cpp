@@ -1,5 +1,5 @@
 // A save killed at random moments, many times over, never leaves the files
-// unable to load the last good save.
+// unable to load the last good save, nor files of two saves loaded together.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,6 @@
 #include <random>
 #include <thread>
 
-#include "persistence/records/json.h"
 #include "persistence/records/samples.h"
 #include "persistence/records/save_files.h"
 
@@ -22,30 +21,25 @@ namespace fs = std::filesystem;
 
 TEST(SafeSaveKill, RandomKillsWhileSavingNeverLoseTheLastGoodSave) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Backpack);
-  // Two contents that the writer alternates between, both full backpacks
-  // (about 300 KB each) so that a write takes long enough to be hit.
-  SaveLoadItems versions[2] = {sample_backpack(21), sample_backpack(21)};
-  versions[1].bplist[0].itemstr = 1;
-  const fs::path json[2] = {t.path() / "a.json", t.path() / "b.json"};
-  for (int v = 0; v < 2; ++v) std::ofstream(json[v]) << to_json(AnyRecord{versions[v]}).dump();
-
-  const std::string tool = std::string(RUNEDEEP_BUILD_DIR) + "/runedeep-save";
-  const bool use_tool = ::access(tool.c_str(), X_OK) == 0;
-  ASSERT_TRUE(save_record(file, versions[0]).ok());
+  const fs::path saves = saves_folder(t.path());
+  // Two saves that the writer alternates between, each the statistics and a
+  // full backpack (about 300 KB) written together, so that a save takes long
+  // enough to be hit; the gold tells the two apart in either file.
+  SaveSet versions[2];
+  for (int v = 0; v < 2; ++v) {
+    versions[v].stats = sample_stats();
+    versions[v].stats->gold = v;
+    versions[v].backpack = sample_backpack(21);
+    versions[v].backpack->bplist[0].itemstr = v;
+  }
+  ASSERT_TRUE(save_set(saves, versions[0]).ok());
   int last_good = 0;
 
   // Time one save left alone, so that the kills spread over the whole of
   // a save (and some saves finish) however fast this machine or build is.
   auto run_writer = [&](int version) {
     pid_t pid = ::fork();
-    if (pid == 0) {
-      if (use_tool) {
-        ::execl(tool.c_str(), tool.c_str(), "write", json[version].c_str(), file.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      ::_exit(save_record(file, versions[version]).ok() ? 0 : 1);
-    }
+    if (pid == 0) ::_exit(save_set(saves, versions[version]).ok() ? 0 : 1);
     return pid;
   };
   const auto t0 = std::chrono::steady_clock::now();
@@ -76,12 +70,13 @@ TEST(SafeSaveKill, RandomKillsWhileSavingNeverLoseTheLastGoodSave) {
     else
       FAIL() << "the writer failed with status " << status;
 
-    auto loaded = load_record<SaveLoadItems>(file);
+    auto loaded = load_set(saves, {SaveFile::Stats, SaveFile::Backpack}, {SaveFile::Stats, SaveFile::Backpack});
     ASSERT_TRUE(loaded.ok()) << "after iteration " << iterations << ": " << loaded.error();
     if (loaded->from_backup) ++from_backup;
-    // Either the save before (killed before its rename) or the new one.
-    const bool is_old = loaded->record == versions[last_good];
-    const bool is_new = loaded->record == versions[next];
+    // Either the save before (killed before its manifest) or the new one,
+    // both files of the same.
+    const bool is_old = loaded->records == versions[last_good];
+    const bool is_new = loaded->records == versions[next];
     ASSERT_TRUE(is_old || is_new) << "iteration " << iterations;
     if (WIFEXITED(status)) {
       ASSERT_TRUE(is_new) << "a finished save must be the one loaded";
@@ -89,9 +84,8 @@ TEST(SafeSaveKill, RandomKillsWhileSavingNeverLoseTheLastGoodSave) {
     if (is_new) last_good = next;
     ++iterations;
   }
-  std::cout << "[kill test] one save takes " << save_us / 1000.0 << " ms; " << iterations << " saves via "
-            << (use_tool ? "runedeep-save write" : "fork") << ": " << killed << " killed, " << finished << " finished, "
-            << from_backup << " loaded from backup\n";
+  std::cout << "[kill test] one save takes " << save_us / 1000.0 << " ms; " << iterations << " saves: " << killed
+            << " killed, " << finished << " finished, " << from_backup << " loaded from backup\n";
   EXPECT_GT(killed, 0);
   RecordProperty("killed", killed);
   RecordProperty("finished", finished);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -45,19 +48,41 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
+saveload stats_with_gold(int gold) {
+  saveload s = sample_stats();
+  s.gold = gold;
+  return s;
+}
+
+SaveSet pair(int gold, int items) {
+  SaveSet s;
+  s.stats = stats_with_gold(gold);
+  s.backpack = sample_backpack(items);
+  return s;
+}
+
+SaveSet one(AnyRecord r) { return set_of(std::move(r)); }
+
+Result<LoadedSet> load_pair(const fs::path& saves) {
+  return load_set(saves, {SaveFile::Stats, SaveFile::Backpack}, {SaveFile::Stats, SaveFile::Backpack});
+}
+
+Result<LoadedSet> load_one(const fs::path& saves, SaveFile f) { return load_set(saves, {f}, {f}); }
+
 TEST(SafeSave, CreatesTheSavesFolderOnFirstSave) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Stats);
-  EXPECT_EQ(file, t.path() / "Saves" / "save.kvf");
-  ASSERT_FALSE(fs::exists(t.path() / "Saves"));
-  auto r = save_record(file, sample_stats());
+  const fs::path saves = saves_folder(t.path());
+  EXPECT_EQ(save_path(t.path(), SaveFile::Stats), t.path() / "Saves" / "save.kvf");
+  ASSERT_FALSE(fs::exists(saves));
+  auto r = save_set(saves, one(sample_stats()));
   ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_TRUE(fs::is_directory(t.path() / "Saves"));
-  auto back = load_record<saveload>(file);
+  EXPECT_TRUE(fs::is_directory(saves));
+  auto back = load_one(saves, SaveFile::Stats);
   ASSERT_TRUE(back.ok()) << back.error();
-  EXPECT_EQ(back->record, sample_stats());
+  EXPECT_EQ(back->records.stats, sample_stats());
   EXPECT_FALSE(back->from_backup);
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(saves / "save.kvf.tmp"));
+  EXPECT_FALSE(fs::exists(saves / "saveset.json.tmp"));
 }
 
 TEST(SafeSave, FileNamesAreTheFourSaveFiles) {
@@ -65,153 +90,318 @@ TEST(SafeSave, FileNamesAreTheFourSaveFiles) {
   EXPECT_STREQ(file_name(SaveFile::Backpack), "bpsave.kvf");
   EXPECT_STREQ(file_name(SaveFile::Depot), "deposave.kvf");
   EXPECT_STREQ(file_name(SaveFile::Skin), "pskinsave.kvf");
+  EXPECT_EQ(save_file_named("deposave.kvf"), SaveFile::Depot);
+  EXPECT_FALSE(save_file_named("other.kvf"));
 }
 
-TEST(SafeSave, KeepsThePreviousSaveAsBackup) {
+TEST(SafeSave, KeepsThePreviousSetAsBackup) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Backpack);
-  ASSERT_TRUE(save_record(file, sample_backpack(1)).ok());
-  EXPECT_FALSE(fs::exists(backup_path(file)));
-  ASSERT_TRUE(save_record(file, sample_backpack(2)).ok());
-  ASSERT_TRUE(save_record(file, sample_backpack(3)).ok());
-  EXPECT_EQ(decode<SaveLoadItems>(slurp(file))->bplist.size(), 3u);
-  EXPECT_EQ(decode<SaveLoadItems>(slurp(backup_path(file)))->bplist.size(), 2u);
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  EXPECT_FALSE(fs::exists(saves / "history"));
+  ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
+  ASSERT_TRUE(save_set(saves, one(sample_depot(3))).ok());
+  EXPECT_EQ(decode<SaveLoadItemsDepo>(slurp(saves / "deposave.kvf"))->bplist.size(), 3u);
+  // One backup set: the whole save before the last, without the depot it
+  // did not have yet.
+  const fs::path kept = saves / "history" / "2";
+  ASSERT_TRUE(fs::is_directory(kept));
+  EXPECT_FALSE(fs::exists(saves / "history" / "1"));
+  EXPECT_EQ(decode<saveload>(slurp(kept / "save.kvf"))->gold, 2);
+  EXPECT_EQ(decode<SaveLoadItems>(slurp(kept / "bpsave.kvf"))->bplist.size(), 2u);
+  EXPECT_FALSE(fs::exists(kept / "deposave.kvf"));
 }
 
-TEST(SafeSave, LoadingFallsBackToTheBackupAndSaysSo) {
+TEST(SafeSave, LoadingFallsBackToTheWholePreviousSetAndSaysWhy) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Stats);
-  saveload older = sample_stats();
-  older.gold = 1;
-  ASSERT_TRUE(save_record(file, older).ok());
-  ASSERT_TRUE(save_record(file, sample_stats()).ok());
-  auto bytes = slurp(file);
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
+  auto bytes = slurp(saves / "save.kvf");
   bytes.resize(bytes.size() / 2);
-  spit(file, std::string(bytes.begin(), bytes.end()));
-  auto r = load_record<saveload>(file);
+  spit(saves / "save.kvf", std::string(bytes.begin(), bytes.end()));
+  auto r = load_pair(saves);
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_TRUE(r->from_backup);
-  EXPECT_EQ(r->record.gold, 1);
-  EXPECT_NE(r->main_error.find("save.kvf"), std::string::npos) << r->main_error;
-  EXPECT_NE(r->main_error.find("truncated"), std::string::npos) << r->main_error;
+  // Both files from the set before: never the newer backpack with older statistics.
+  EXPECT_EQ(r->records.stats->gold, 1);
+  EXPECT_EQ(r->records.backpack->bplist.size(), 1u);
+  EXPECT_NE(r->why.find("save.kvf"), std::string::npos) << r->why;
 }
 
-TEST(SafeSave, ADamagedMainFileDoesNotReplaceAGoodBackup) {
+// On a full disk (or after a crash) between replacing the statistics and the
+// backpack, the files on disk come from two moments: a load takes neither
+// mixture, only a whole set.
+TEST(SafeSave, FilesFromTwoMomentsAreNeverLoadedTogether) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Depot);
-  ASSERT_TRUE(save_record(file, sample_depot(1)).ok());
-  ASSERT_TRUE(save_record(file, sample_depot(2)).ok());  // backup: 1 item
-  spit(file, "garbage");
-  ASSERT_TRUE(save_record(file, sample_depot(3)).ok());
-  EXPECT_EQ(decode<SaveLoadItemsDepo>(slurp(backup_path(file)))->bplist.size(), 1u);
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
+  // The statistics of a third save arrived; its backpack and manifest did not.
+  const auto third = *encode(stats_with_gold(3));
+  spit(saves / "save.kvf", std::string(third.begin(), third.end()));
+  auto r = load_pair(saves);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->from_backup);
+  EXPECT_EQ(r->records.stats->gold, 1);
+  EXPECT_EQ(r->records.backpack->bplist.size(), 1u);
+  EXPECT_NE(r->why.find("save.kvf is not the file this generation wrote"), std::string::npos) << r->why;
+  // Every file alone comes from that same set too.
+  EXPECT_EQ(load_one(saves, SaveFile::Backpack)->records.backpack->bplist.size(), 1u);
+}
+
+// A set made current again after a fallback stands whole, so that a later
+// save of one file does not stand on the damaged others.
+TEST(SafeSave, ARestoredSetCarriesLaterSaves) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
+  spit(saves / "bpsave.kvf", "garbage");
+  auto r = load_pair(saves);
+  ASSERT_TRUE(r.ok() && r->from_backup);
+  ASSERT_TRUE(restore_set(saves, *r).ok());
+  ASSERT_TRUE(save_set(saves, one(stats_with_gold(4))).ok());
+  auto after = load_pair(saves);
+  ASSERT_TRUE(after.ok()) << after.error();
+  EXPECT_FALSE(after->from_backup);
+  EXPECT_EQ(after->records.stats->gold, 4);
+  EXPECT_EQ(after->records.backpack->bplist.size(), 1u);
+}
+
+TEST(SafeSave, ADamagedSetIsNotKeptOverAGoodBackup) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, one(sample_depot(1))).ok());
+  ASSERT_TRUE(save_set(saves, one(sample_depot(2))).ok());  // backup: 1 item
+  spit(saves / "deposave.kvf", "garbage");
+  ASSERT_TRUE(save_set(saves, one(sample_depot(3))).ok());
+  EXPECT_EQ(decode<SaveLoadItemsDepo>(slurp(saves / "history" / "1" / "deposave.kvf"))->bplist.size(), 1u);
+  EXPECT_EQ(load_one(saves, SaveFile::Depot)->records.depot->bplist.size(), 3u);
+}
+
+// The depot and the skin may be missing or damaged: the game goes on without
+// them, but only when no whole set holds them.
+TEST(SafeSave, AnOptionalFileThatCannotBeUsedIsLeftOutLast) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  SaveSet first = pair(1, 1);
+  first.depot = sample_depot(1);
+  ASSERT_TRUE(save_set(saves, first).ok());
+  SaveSet second = pair(2, 2);
+  second.depot = sample_depot(2);
+  ASSERT_TRUE(save_set(saves, second).ok());
+  spit(saves / "deposave.kvf", "garbage");
+  auto wanted = {SaveFile::Stats, SaveFile::Backpack, SaveFile::Depot};
+  auto required = {SaveFile::Stats, SaveFile::Backpack};
+  auto r = load_set(saves, wanted, required);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->from_backup) << "a whole set with its depot comes first";
+  EXPECT_EQ(r->records.depot->bplist.size(), 1u);
+  fs::remove_all(saves / "history");
+  r = load_set(saves, wanted, required);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_FALSE(r->from_backup);
+  EXPECT_TRUE(r->left_out);
+  EXPECT_EQ(r->records.stats->gold, 2);
+  EXPECT_FALSE(r->records.depot);
+  EXPECT_FALSE(r->files.count("deposave.kvf"));
 }
 
 TEST(SafeSave, MissingAndUnreadableFilesGiveClearMessages) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Skin);
-  auto r = load_record<SaveLoadPlayerSkin>(file);
+  const fs::path saves = saves_folder(t.path());
+  auto r = load_one(saves, SaveFile::Skin);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("no save file"), std::string::npos) << r.error();
-  fs::create_directories(file.parent_path());
-  spit(file, "not a save");
-  r = load_record<SaveLoadPlayerSkin>(file);
+  EXPECT_NE(r.error().find("no pskinsave.kvf"), std::string::npos) << r.error();
+  EXPECT_FALSE(has_saved_game(saves));
+  ASSERT_TRUE(save_set(saves, one(sample_skin())).ok());
+  ASSERT_TRUE(save_set(saves, one(sample_skin())).ok());
+  spit(saves / "pskinsave.kvf", "not a save");
+  spit(saves / "history" / "1" / "pskinsave.kvf", "");
+  r = load_one(saves, SaveFile::Skin);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("no backup"), std::string::npos) << r.error();
-  spit(backup_path(file), "");
-  r = load_record<SaveLoadPlayerSkin>(file);
+  EXPECT_NE(r.error().find("the current save: pskinsave.kvf is not the file"), std::string::npos) << r.error();
+  EXPECT_NE(r.error().find("backup set 1: pskinsave.kvf is not the file"), std::string::npos) << r.error();
+  EXPECT_FALSE(has_saved_game(saves)) << "a skin alone is no saved game";
+  ASSERT_TRUE(save_set(saves, one(sample_stats())).ok());
+  EXPECT_TRUE(has_saved_game(saves));
+}
+
+// A named pipe or a folder in place of a save file is refused at once; a
+// pipe opened for reading used to wait for a writer for ever.
+TEST(SafeSave, ANamedPipeOrAFolderInPlaceOfAFileIsRefused) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  fs::create_directories(saves);
+  ASSERT_EQ(::mkfifo((saves / "save.kvf").c_str(), 0644), 0);
+  fs::create_directories(saves / "bpsave.kvf");
+  auto r = load_pair(saves);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("pskinsave.kvf.bak"), std::string::npos) << r.error();
-  EXPECT_NE(r.error().find("empty"), std::string::npos) << r.error();
+  EXPECT_NE(r.error().find("not a regular file"), std::string::npos) << r.error();
+  auto direct = read_file(saves / "save.kvf");
+  ASSERT_FALSE(direct.ok());
+  EXPECT_NE(direct.error().find("not a regular file"), std::string::npos) << direct.error();
+  // Writing over the pipe does not wait either.
+  fs::remove(saves / "bpsave.kvf");
+  auto w = save_set(saves, one(sample_stats()));
+  EXPECT_TRUE(w.ok()) << w.error();
+  EXPECT_EQ(load_one(saves, SaveFile::Stats)->records.stats, sample_stats());
 }
 
 TEST(SafeSave, AnInvalidRecordIsNotWrittenAndTheOldSaveStays) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Stats);
-  ASSERT_TRUE(save_record(file, sample_stats()).ok());
-  saveload bad = sample_stats();
-  bad.level = 0;
-  auto r = save_record(file, bad);
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  const auto manifest = slurp(saves / "saveset.json");
+  SaveSet bad = pair(2, 2);
+  bad.stats->level = 0;
+  auto r = save_set(saves, bad);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("level"), std::string::npos) << r.error();
-  EXPECT_EQ(load_record<saveload>(file)->record, sample_stats());
+  EXPECT_EQ(slurp(saves / "saveset.json"), manifest);
+  EXPECT_EQ(load_pair(saves)->records, pair(1, 1)) << "the valid backpack was not written either";
 }
 
 TEST(SafeSave, FullDiskLeavesThePreviousSaveIntact) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Backpack);
-  ASSERT_TRUE(save_record(file, sample_backpack(1)).ok());
-  const auto before = slurp(file);
-  // The new file beside the old one lands on /dev/full: every write fails
-  // with ENOSPC, as on a full disk. Works without root.
-  fs::create_symlink("/dev/full", file.string() + ".tmp");
-  auto r = save_record(file, sample_backpack(5));
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  const auto stats = slurp(saves / "save.kvf");
+  const auto manifest = slurp(saves / "saveset.json");
+  // The second file of the save lands on /dev/full: every write fails with
+  // ENOSPC, as on a full disk. Works without root.
+  fs::create_symlink("/dev/full", saves / "bpsave.kvf.tmp");
+  auto r = save_set(saves, pair(2, 5));
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("No space left on device"), std::string::npos) << r.error();
-  EXPECT_EQ(slurp(file), before);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + ".tmp")));
-  EXPECT_TRUE(load_record<SaveLoadItems>(file).ok());
+  EXPECT_EQ(slurp(saves / "save.kvf"), stats) << "the statistics were not replaced alone";
+  EXPECT_EQ(slurp(saves / "saveset.json"), manifest);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves / "bpsave.kvf.tmp")));
+  EXPECT_FALSE(fs::exists(saves / "save.kvf.tmp"));
+  auto l = load_pair(saves);
+  ASSERT_TRUE(l.ok()) << l.error();
+  EXPECT_FALSE(l->from_backup);
+  EXPECT_EQ(l->records, pair(1, 1));
 }
 
 TEST(SafeSave, FullSmallDiskLeavesThePreviousSaveIntact) {
   TempDir t;
   SmallDisk disk(t.path() / "data", 64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
-  const fs::path file = save_path(t.path() / "data", SaveFile::Stats);
-  ASSERT_TRUE(save_record(file, sample_stats()).ok());
+  const fs::path saves = saves_folder(t.path() / "data");
+  ASSERT_TRUE(save_set(saves, one(sample_stats())).ok());
   // Fill the disk.
   {
     std::ofstream fill(t.path() / "data" / "filler", std::ios::binary);
     std::string block(4096, 'x');
     for (int i = 0; i < 64 && fill; ++i) fill << block;
   }
-  const fs::path bp = save_path(t.path() / "data", SaveFile::Backpack);
-  auto r = save_record(bp, sample_backpack(3));  // about 42 KB: does not fit
+  auto r = save_set(saves, one(sample_backpack(3)));  // about 42 KB: does not fit
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("No space left on device"), std::string::npos) << r.error();
-  EXPECT_EQ(load_record<saveload>(file)->record, sample_stats());
+  EXPECT_EQ(load_one(saves, SaveFile::Stats)->records.stats, sample_stats());
+}
+
+// A file-size limit used to kill the game in the middle of a save (SIGXFSZ);
+// now the write fails like any other and the old files stay.
+TEST(SafeSave, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  const auto before = slurp(saves / "bpsave.kvf");
+  const fs::path err = t.path() / "error.txt";
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit lim{16 * 1024, 16 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    auto r = save_set(saves, pair(2, 21));  // about 300 KB
+    std::ofstream(err) << (r.ok() ? std::string("saved") : r.error());
+    ::_exit(r.ok() ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the saving process was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  const auto reason = slurp(err);
+  EXPECT_NE(std::string(reason.begin(), reason.end()).find("File too large"), std::string::npos);
+  EXPECT_EQ(slurp(saves / "bpsave.kvf"), before);
+  EXPECT_EQ(load_pair(saves)->records, pair(1, 1));
 }
 
 TEST(SafeSave, ReadOnlyDataFolderLeavesThePreviousSaveIntact) {
   TempDir t;
   const fs::path data = t.path() / "data";
   SmallDisk disk(data, 1024);
-  const fs::path file = save_path(data, SaveFile::Stats);
-  ASSERT_TRUE(save_record(file, sample_stats()).ok());
-  const auto before = slurp(file);
+  const fs::path saves = saves_folder(data);
+  ASSERT_TRUE(save_set(saves, one(sample_stats())).ok());
+  const auto before = slurp(saves / "save.kvf");
   if (disk.mounted()) {
     ASSERT_TRUE(disk.make_read_only());
   } else if (::geteuid() != 0) {
-    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
   } else {
     GTEST_SKIP() << "root without mount: permissions do not stop root";
   }
-  saveload other = sample_stats();
-  other.gold = 5;
-  auto r = save_record(file, other);
+  auto r = save_set(saves, one(stats_with_gold(5)));
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.error().find("Read-only file system") != std::string::npos ||
               r.error().find("Permission denied") != std::string::npos)
       << r.error();
-  EXPECT_EQ(slurp(file), before);
-  auto l = load_record<saveload>(file);
+  EXPECT_EQ(slurp(saves / "save.kvf"), before);
+  auto l = load_one(saves, SaveFile::Stats);
   ASSERT_TRUE(l.ok()) << l.error();
-  EXPECT_EQ(l->record, sample_stats());
+  EXPECT_EQ(l->records.stats, sample_stats());
   // A folder that cannot be created at all.
-  auto r2 = save_record(file.parent_path() / "deeper" / "save.kvf", sample_stats());
+  auto r2 = save_set(saves / "deeper", one(sample_stats()));
   ASSERT_FALSE(r2.ok());
   EXPECT_NE(r2.error().find("cannot create folder"), std::string::npos) << r2.error();
 }
 
-TEST(SafeSave, RemoveSaveDeletesTheBackupToo) {
+// A new game removes the depot and every backup of the abandoned game, and
+// the abandoned set never becomes one: a damaged first save of the new game
+// cannot fall back to the old game.
+TEST(SafeSave, ANewGameLeavesNoBackupOfTheOldGame) {
   TempDir t;
-  const fs::path file = save_path(t.path(), SaveFile::Depot);
-  ASSERT_TRUE(save_record(file, sample_depot(1)).ok());
-  ASSERT_TRUE(save_record(file, sample_depot(2)).ok());
-  ASSERT_TRUE(fs::exists(backup_path(file)));
-  ASSERT_TRUE(remove_save(file).ok());
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(fs::exists(backup_path(file)));
-  EXPECT_TRUE(remove_save(file).ok());
+  const fs::path saves = saves_folder(t.path());
+  SaveSet old = pair(1, 1);
+  old.depot = sample_depot(2);
+  ASSERT_TRUE(save_set(saves, old).ok());
+  ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
+  spit(saves / "save.kvf.bak", "a backup written before saves were sets");
+  ASSERT_TRUE(abandon_game(saves).ok());
+  EXPECT_FALSE(fs::exists(saves / "deposave.kvf"));
+  EXPECT_FALSE(fs::exists(saves / "history"));
+  EXPECT_FALSE(fs::exists(saves / "save.kvf.bak"));
+  // Until the new game saves, a continue still finds the old statistics and
+  // backpack (without the depot).
+  EXPECT_EQ(load_pair(saves)->records, pair(2, 2));
+  ASSERT_TRUE(save_set(saves, pair(3, 3)).ok());
+  EXPECT_FALSE(fs::exists(saves / "history")) << "the abandoned game is no backup";
+  spit(saves / "bpsave.kvf", "damaged");
+  auto r = load_pair(saves);
+  ASSERT_FALSE(r.ok()) << "loaded gold " << r->records.stats->gold;
+  EXPECT_TRUE(has_saved_game(saves));
+}
+
+// Files placed by hand (or by an older version, which kept no manifest) are
+// read as they are, and the first save keeps them as its backup.
+TEST(SafeSave, AFolderWithoutManifestIsReadAsItIs) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  fs::create_directories(saves);
+  const auto s = *encode(stats_with_gold(7));
+  const auto b = *encode(sample_backpack(2));
+  spit(saves / "save.kvf", std::string(s.begin(), s.end()));
+  spit(saves / "bpsave.kvf", std::string(b.begin(), b.end()));
+  auto r = load_pair(saves);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r->generation, 0u);
+  EXPECT_EQ(r->records.stats->gold, 7);
+  ASSERT_TRUE(save_set(saves, one(stats_with_gold(8))).ok());
+  EXPECT_EQ(decode<saveload>(slurp(saves / "history" / "0" / "save.kvf"))->gold, 7);
+  EXPECT_EQ(load_pair(saves)->records.backpack, sample_backpack(2));
 }
 
 }  // namespace
