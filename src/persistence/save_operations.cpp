@@ -17,7 +17,6 @@ namespace rec = rd::records;
 
 namespace {
 
-
 rec::RgbaImage imageOf(const std::shared_ptr<rd::Texture>& t) {
   if (!t) return rec::RgbaImage::blank(16, 16);
   rec::RgbaImage img = rec::RgbaImage::blank(t->width(), t->height());
@@ -202,7 +201,6 @@ void rebuildInto(std::array<rd::EntityRef, N>& slots, const std::vector<rec::ite
   }
 }
 
-
 // The one way every Load* reads: the wanted files from one and the same set,
 // a fallback told to the player, details in the log.
 template <class Apply>
@@ -282,12 +280,12 @@ void autoSave() { rd::engine().instantiate("autoSave", rd::Vec3(0, 0, 0)); }
 bool loadSavedGame() {
   using F = rec::SaveFile;
   loadedFromBackup = false;
-  const bool loaded = loadFiles("continue", {F::Stats, F::Backpack, F::Depot}, {F::Stats, F::Backpack},
-                                [](rec::SaveSet& s) {
-                                  applyStats(*s.stats);
-                                  applyBackpack(*s.backpack);
-                                  if (s.depot) applyDepot(*s.depot);
-                                });
+  const bool loaded =
+      loadFiles("continue", {F::Stats, F::Backpack, F::Depot}, {F::Stats, F::Backpack}, [](rec::SaveSet& s) {
+        applyStats(*s.stats);
+        applyBackpack(*s.backpack);
+        if (s.depot) applyDepot(*s.depot);
+      });
   if (loaded) return true;
   // The player's words; the details went to the log.
   general_functions::ShowMessage(rec::has_saved_game(savesFolder())

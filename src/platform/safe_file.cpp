@@ -12,9 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace rd {
 namespace fs = std::filesystem;
@@ -284,9 +283,7 @@ Result<std::optional<Manifest>> read_manifest(const fs::path& file, const FileSe
   return std::optional<Manifest>{std::move(*m)};
 }
 
-std::optional<Entry> entry_of(std::span<const std::uint8_t> bytes) {
-  return Entry{bytes.size(), content_hash(bytes)};
-}
+std::optional<Entry> entry_of(std::span<const std::uint8_t> bytes) { return Entry{bytes.size(), content_hash(bytes)}; }
 
 // The generations of the backup sets, newest first.
 std::vector<std::uint64_t> backup_generations(const fs::path& history) {
@@ -416,8 +413,9 @@ Result<void> commit_file_set(const fs::path& folder, const FileSet& set, std::sp
   std::error_code ec;
   if (options.abandon) {
     fs::remove_all(history, ec);
-  } else if (whole && current.keep &&
-             std::any_of(current.files.begin(), current.files.end(), [](const auto& f) { return f.second.has_value(); })) {
+  } else if (whole && current.keep && std::any_of(current.files.begin(), current.files.end(), [](const auto& f) {
+               return f.second.has_value();
+             })) {
     if (auto k = keep_backup(folder, set, current); !k) return k;
   }
 

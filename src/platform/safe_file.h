@@ -94,9 +94,9 @@ Result<void> commit_file_set(const std::filesystem::path& folder, const FileSet&
                              std::span<const FileChange> changes, const CommitOptions& options = {});
 
 struct FileSetRead {
-  std::uint64_t generation = 0;  // 0: a folder without a manifest, read as it is
-  bool from_backup = false;      // the current generation was passed over
-  std::string why;               // why newer generations were passed over
+  std::uint64_t generation = 0;                            // 0: a folder without a manifest, read as it is
+  bool from_backup = false;                                // the current generation was passed over
+  std::string why;                                         // why newer generations were passed over
   std::map<std::string, std::vector<std::uint8_t>> files;  // the present files of the set
 };
 

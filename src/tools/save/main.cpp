@@ -158,9 +158,8 @@ int main(int argc, char** argv) {
     if (kind) {
       // A file of a save folder joins its set, as the game's own saves do.
       if (*kind != rd::records::file_of(*rec)) {
-        std::cerr << "runedeep-save: " << out.filename().string() << " holds "
-                  << rd::records::record_class(*kind) << " records, not "
-                  << rd::records::class_name(*rec) << "\n";
+        std::cerr << "runedeep-save: " << out.filename().string() << " holds " << rd::records::record_class(*kind)
+                  << " records, not " << rd::records::class_name(*rec) << "\n";
         return 1;
       }
       w = rd::records::save_set(out.parent_path(), rd::records::set_of(*rec), o);
