@@ -6,7 +6,7 @@
 
 void playerStart::start() {
   rd::Vec3 p = transform().position();
-  placeHero(rd::Vec3(p.x, 3, p.z));
+  placeHero(rd::Vec3(p.x, heroHeight, p.z));
 }
 
 RD_COMPONENT(playerStart, "playerStart") {}

@@ -1,6 +1,7 @@
 #include "flow/prologuescript.h"
 
 #include "flow/scene_functions.h"
+#include "hud/characterscreen.h"
 #include "inventory/inventory.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
@@ -48,6 +49,7 @@ void prologuescript::start() {
     // a damaged save of the new game must never fall back to the old one.
     abandonSavedGame();
     invoke("grantNoobKnowledgeAndItems", 0.5f);
+    granted_ = false;
     data::startNewGame = false;
   }
   if (data::startLoadedGame) {
@@ -58,11 +60,23 @@ void prologuescript::start() {
     // Shown last, so that it stands in front of "Game loaded successfuly.".
     tellIfLoadedFromBackup();
   }
-  setCameraZoom(static_cast<float>(engine().storage.getInt("cameraZoom", 5)));
+  setCameraZoom(static_cast<float>(characterscreen::storedZoom()));
+}
+
+void prologuescript::beforeLeaving() {
+  if (granted_) return;
+  cancelInvoke("grantNoobKnowledgeAndItems");
+  // The tutorial would go with the scene: only the items are given.
+  giveStarterItems();
 }
 
 void prologuescript::grantNoobKnowledgeAndItems() {
   engine().instantiate("UI/tutorial/walkingtutorial", rd::Vec3(0, 0, 0));
+  giveStarterItems();
+}
+
+void prologuescript::giveStarterItems() {
+  granted_ = true;
   const char* names[4] = {"item (1)", "item (2)", "item (3)", "item (4)"};
   for (int i = 0; i < 4; ++i) {
     rd::Entity* item = engine().find(names[i]);

@@ -1,5 +1,8 @@
 #include "flow/scene_functions.h"
 
+#include <vector>
+
+#include "flow/prologuescript.h"
 #include "inventory/inventory.h"
 #include "platform/engine.h"
 #include "presentation/fades.h"
@@ -27,7 +30,13 @@ void placeHero(rd::Vec3 position) {
 namespace {
 class FlowSystem : public rd::System {
  public:
-  void beforeSceneChange(const std::string&) override { general_functions::CleanUP(); }
+  void beforeSceneChange(const std::string&) override {
+    // Before the clean-up, which would take the starter items not yet in the backpack.
+    const std::vector<rd::Entity*> roots = rd::engine().rootEntities();
+    for (rd::Entity* e : roots)
+      if (auto* prologue = e->getInChildren<prologuescript>(true)) prologue->beforeLeaving();
+    general_functions::CleanUP();
+  }
 };
 }  // namespace
 

@@ -14,6 +14,10 @@ void goBackToTown();
 void CleanUP();
 }  // namespace general_functions
 
+// The hero's height in every scene: above the stalls, keepers and furniture
+// (height 2), so he is drawn in front of what he stands before.
+constexpr float heroHeight = 3;
+
 // Moves the hero (the entity tagged "Player"), if there is one.
 void placeHero(rd::Vec3 position);
 

@@ -10,7 +10,7 @@
 
 void village::start() {
   if (data::levelName == "dungeon") {
-    placeHero(rd::Vec3(3, 1, -25));
+    placeHero(rd::Vec3(3, heroHeight, -25));
   } else {
     if (data::levelName == "gladiatorArena") {
       general_functions::ShowMessage("You return from the arena.\n\nYou successfuly died after resisting " +
@@ -19,7 +19,7 @@ void village::start() {
       auto& s = engine().services;
       if (s && s->isSignedIn()) s->submitScore(data::arenaLeaderboard, data::clearedArenaWaves, [](bool) {});
     }
-    placeHero(rd::Vec3(1, 1, -12));
+    placeHero(rd::Vec3(1, heroHeight, -12));
   }
   data::levelName = "village";
   general_functions::autoSave();
@@ -28,7 +28,7 @@ void village::start() {
 
 void safehouseScript::start() {
   general_functions::FadeScreenIn();
-  placeHero(rd::Vec3(3, 1, -0.5f));
+  placeHero(rd::Vec3(3, heroHeight, -0.5f));
 }
 
 RD_COMPONENT(village, "village") {}

@@ -15,5 +15,7 @@ class mpbarscript : public rd::Component {
 
 class expBarScript : public rd::Component {
  public:
+  // Sized at once: the template's full bar would otherwise show until the first kill.
+  void start() override { updatexp(); }
   void updatexp();
 };

@@ -1,5 +1,6 @@
 #include "hud/characterscreen.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -24,7 +25,7 @@ void characterscreen::start() {
     general_functions::ShowMessage(
         "Strength-Increases damage\n\nEndurance-Increases health points\n\nAgility-Increases speed\n\nLuck-Increases "
         "luck\n\nPlus icon adds 1 point to respective statistic, +10 button adds 10 skill points at once. Each level "
-        "gives You 10SP.");
+        "gives You 20SP.");
   rewrite_info();
   hideCappedButtons();
   rd::Entity* sliderEntity = entity().find("Slider");
@@ -89,6 +90,11 @@ void characterscreen::OnValueChanged(float newValue) {
   int z = static_cast<int>(v);
   if (rd::Camera* cam = mainCamera()) cam->orthographicSize = static_cast<float>(z);
   engine().storage.setInt("cameraZoom", z);
+}
+
+int characterscreen::storedZoom() {
+  // A stored 0 (or anything the slider cannot set) would leave no playable view.
+  return std::clamp(rd::engine().storage.getInt("cameraZoom", zoomDefault), zoomMin, zoomMax);
 }
 
 void characterscreen::closeWindow() { engine().destroy(&entity()); }

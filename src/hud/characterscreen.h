@@ -14,6 +14,13 @@ class characterscreen : public rd::Component {
   static constexpr size_t luckPlus1 = 6;
   static constexpr size_t luckPlus10 = 9;
 
+  // The zoom slider's range (as in the window's template) and its start value.
+  static constexpr int zoomMin = 3;
+  static constexpr int zoomMax = 12;
+  static constexpr int zoomDefault = 5;
+  // The stored "cameraZoom", kept within the slider's range.
+  static int storedZoom();
+
   void start() override;
 
   void incstrength();

@@ -47,7 +47,6 @@ void inventory::applyitem() {
       if (auto* move = hero->getInChildren<rd::CharacterMovement>(true))
         move->walkSpeed = static_cast<float>(data::totalagility) / 70.0f + 5.0f;
   }
-  general_functions::updateSTATS();
 
   if (rd::Engine::exists()) {
     rd::Entity* controls = rd::Engine::current().find("MobileSingleStickControl");
@@ -64,6 +63,8 @@ void inventory::applyitem() {
   if (data::totalagility > 350) data::totalagility = 350;
   data::fireRate = 0.5f - static_cast<float>(data::totalagility) / 1000.0f;
   if (data::totalluck > 100) data::totalluck = 100;
+  // Shown once capped: the display must not promise more than the totals hold.
+  general_functions::updateSTATS();
 }
 
 rd::Entity* inventory::makeDefaultItem(int slot) {

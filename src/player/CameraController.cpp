@@ -1,12 +1,12 @@
 #include "player/CameraController.h"
 
+#include "hud/characterscreen.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 
 void CameraController::start() {
-  if (auto* cam = entity().get<rd::Camera>())
-    cam->orthographicSize = static_cast<float>(engine().storage.getInt("cameraZoom", 5));
+  if (auto* cam = entity().get<rd::Camera>()) cam->orthographicSize = static_cast<float>(characterscreen::storedZoom());
 }
 
 void CameraController::lateUpdate() {

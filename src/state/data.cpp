@@ -6,6 +6,7 @@
 const std::array<const char*, 3> data::bossess = {"enemy_boss_evileye", "enemy_boss_skullshaman",
                                                   "enemy_boss_bigzombie"};
 
+// clang-format off
 const std::array<const char*, 45> data::monsters = {
     "enemy_weakspider",        "enemy_weakBat",          "enemy_weakBat",         "enemy_spider_hive",
     "enemy_slime",             "enemy_slime",            "enemy_skeleton",        "enemy_skeleton",
@@ -19,6 +20,7 @@ const std::array<const char*, 45> data::monsters = {
     "enemy_bigeye",            "enemy_snail",            "enemy_blackskull",      "enemy_hoodlum",
     "enemy_viper",             "enemy_twohead",          "enemy_boss_jelly",      "enemy_boss_armedskeleton",
     "enemy_boss_armedskeleton"};
+// clang-format on
 
 const std::array<const char*, 2> data::dungeonThemes = {"brickWallDark", "forestGreen"};
 
@@ -40,42 +42,33 @@ void data::checkforlvlup() {
       services->submitScore(experienceLeaderboard, level, [](bool) {});
 }
 
+namespace {
+
+// Every field a run can change, once: the defaults live only in data.h.
+// clang-format off
+#define RD_DATA_STATE(X)                                                                                   \
+  X(defaultSkin) X(sprite1) X(sprite2) X(spritespersecond) X(divProtState) X(fireRate)                     \
+  X(hp) X(mp) X(currenthp) X(currentmp) X(totalhp) X(totalmp) X(exp) X(level) X(remainingsp) X(expgate)  \
+  X(strength) X(endurance) X(agility) X(luck) X(totalstrength) X(totalendurance) X(totalagility)          \
+  X(totalluck) X(gold) X(diamonds) X(dungeondifficulty) X(monsterskilled) X(mapAvailable) X(levelName)    \
+  X(clearedArenaWaves) X(startNewGame) X(startLoadedGame) X(hasActiveQuest) X(questItemAmount)            \
+  X(questItemReqAmount) X(currQuestDescription) X(listOfAllColors) X(listOfBorderColors)                  \
+  X(currentDungeonTheme) X(currentmap) X(currentWall) X(currentFloor)
+// clang-format on
+
+struct snapshot {
+#define RD_DATA_TAKE(name) decltype(data::name) name = data::name;
+  RD_DATA_STATE(RD_DATA_TAKE)
+#undef RD_DATA_TAKE
+};
+
+// Taken before main, from the fields' own initialisers (data.h, included above).
+const snapshot initialState;
+
+}  // namespace
+
 void data::resetToDefaults() {
-  defaultSkin = true;
-  sprite1.reset();
-  sprite2.reset();
-  spritespersecond = 0;
-  divProtState = 1;
-  fireRate = 0.05f;
-  hp = 100;
-  mp = 100;
-  currenthp = 100;
-  currentmp = 50;
-  totalhp = 0;
-  totalmp = 100;
-  exp = 0;
-  level = 1;
-  remainingsp = 0;
-  expgate = 10;
-  strength = endurance = agility = luck = 5;
-  totalstrength = totalendurance = totalagility = totalluck = 5;
-  gold = 1000;
-  diamonds = 0;
-  dungeondifficulty = 1;
-  monsterskilled = 0;
-  mapAvailable = true;
-  levelName.reset();
-  clearedArenaWaves = 0;
-  startNewGame = false;
-  startLoadedGame = false;
-  hasActiveQuest = false;
-  questItemAmount = 0;
-  questItemReqAmount = 0;
-  currQuestDescription.clear();
-  listOfAllColors.clear();
-  listOfBorderColors.clear();
-  currentDungeonTheme.clear();
-  currentmap.clear();
-  currentWall = {};
-  currentFloor = {};
+#define RD_DATA_RESTORE(name) name = initialState.name;
+  RD_DATA_STATE(RD_DATA_RESTORE)
+#undef RD_DATA_RESTORE
 }

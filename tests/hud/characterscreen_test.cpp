@@ -7,8 +7,10 @@
 #include <functional>
 #include <limits>
 
+#include "persistence/save_operations.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
+#include "presentation/messagebox.h"
 #include "state/data.h"
 #include "support/game_fixture.h"
 
@@ -160,9 +162,42 @@ TEST_F(CharacterScreenTest, SavingTellsThePlayer) {
   open();
   runFrames(1);
   size_t before = boxes();
+  data::gold = 4321;
+  data::level = 7;
   screen->saveGame();
   runFrames(1);
   EXPECT_EQ(boxes(), before + 1);
+  // What the box promises is on disk: a later load gets it back.
+  data::gold = 1;
+  data::level = 1;
+  ASSERT_TRUE(general_functions::LoadData());
+  EXPECT_EQ(data::gold, 4321);
+  EXPECT_EQ(data::level, 7);
+}
+
+TEST_F(CharacterScreenTest, TheHelpPromisesThePointsALevelGives) {
+  open();
+  runFrames(1);
+  rd::Entity* box = engine->findWithTag("messagebox");
+  ASSERT_NE(box, nullptr);
+  const std::string& help = box->get<messageboxscript>()->messagetext;
+  data::exp = data::expgate;
+  data::checkforlvlup();
+  EXPECT_EQ(data::remainingsp, 20);
+  EXPECT_NE(help.find("Each level gives You 20SP."), std::string::npos) << help;
+}
+
+TEST_F(CharacterScreenTest, AStoredZoomIsKeptWithinTheSlidersRange) {
+  open();
+  rd::Slider* slider = window->find("Slider")->get<rd::Slider>();
+  EXPECT_EQ(slider->minValue, characterscreen::zoomMin);
+  EXPECT_EQ(slider->maxValue, characterscreen::zoomMax);
+  EXPECT_EQ(characterscreen::storedZoom(), characterscreen::zoomDefault) << "nothing stored";
+  const std::pair<int, int> cases[] = {{0, 3}, {-5, 3}, {2, 3}, {3, 3}, {7, 7}, {12, 12}, {13, 12}, {100000, 12}};
+  for (auto [stored, used] : cases) {
+    engine->storage.setInt("cameraZoom", stored);
+    EXPECT_EQ(characterscreen::storedZoom(), used) << stored;
+  }
 }
 
 // A data folder where nothing can be written (here "Saves" is a file, which

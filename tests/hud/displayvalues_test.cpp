@@ -46,6 +46,19 @@ TEST_F(HudTest, CreationWearsTheDefaultItemsAndShowsThem) {
   }
   EXPECT_EQ(text(display->ExpText), "lv1");
   EXPECT_EQ(text(display->numberofpotions), "x0");
+  // No experience yet: an empty bar from the first frame, not the template's full one.
+  EXPECT_FLOAT_EQ(bar("expbar").sizeDelta.x, 0);
+  EXPECT_FLOAT_EQ(bar("expbar").anchoredPosition.x, -100);
+}
+
+TEST_F(HudTest, AContinuedHeroSeesHisExperienceOnTheFirstFrame) {
+  engine->destroy(canvas);
+  runFrames(1);
+  data::exp = 6;  // as loaded, of 10
+  rd::Entity* again = engine->instantiate("UI/hud", rd::Vec3(0, 0, 0));
+  again->name = "Canvas";
+  runFrames(1);
+  EXPECT_NEAR(again->find("background/expbar")->get<rd::RectTransform>()->sizeDelta.x, 120, 1e-3);
 }
 
 TEST_F(HudTest, EmptySlotShowsItsPlaceholder) {
@@ -122,11 +135,22 @@ TEST_F(HudTest, CountersFollowGoldAndDiamondsWithinASecond) {
 TEST_F(HudTest, RefreshesOutsideThePlayScenesAreHarmless) {
   engine->destroy(canvas);
   runFrames(1);
+  ASSERT_EQ(engine->find("Canvas"), nullptr);
+  const size_t entities = engine->rootEntities().size();
+  // Values the display would clamp or level up are left as they are without it.
+  data::currenthp = 500;
+  data::totalhp = 100;
+  data::exp = 50;
   general_functions::updateSTATS();
   general_functions::updateEXP();
   general_functions::updatePotions();
   general_functions::updateArrows();
   general_functions::updateEQ();
+  runFrames(1);
+  EXPECT_EQ(data::currenthp, 500);
+  EXPECT_EQ(data::exp, 50);
+  EXPECT_EQ(data::level, 1);
+  EXPECT_EQ(engine->rootEntities().size(), entities) << "no display is made up on the spot";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/components/character_movement.h"
 #include "platform/components/sprite_renderer.h"
+#include "platform/components/ui.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "support/game_fixture.h"
@@ -111,6 +112,20 @@ TEST_F(InventoryTest, LuckIsCappedAfterTheTotal) {
   inventory::applyitem();
   EXPECT_EQ(data::totalluck, 100);
   EXPECT_EQ(data::totalstrength, data::strength);
+}
+
+TEST_F(InventoryTest, TheDisplayShowsTheCappedTotals) {
+  rd::Entity* canvas = engine->instantiate("UI/hud", rd::Vec3(0, 0, 0));
+  ASSERT_NE(canvas, nullptr);
+  canvas->name = "Canvas";
+  runFrames(1);
+  data::agility = 400;
+  data::luck = 60;
+  inventory::inv = {item("armor", {0, 0, 5, 30}), item("helmet", {0, 0, 0, 115}), item("weapon"), item("shield")};
+  inventory::applyitem();
+  EXPECT_NEAR(move->walkSpeed, 405 / 70.0f + 5, 1e-4) << "the speed still reads the agility before its cap";
+  EXPECT_EQ(canvas->find("background/AgilityText")->get<rd::Text>()->text, "350");
+  EXPECT_EQ(canvas->find("background/LuckText")->get<rd::Text>()->text, "100");
 }
 
 // Four items of extreme bonuses add up beyond int: the totals stop at the

@@ -1,9 +1,10 @@
+#include "state/data.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "platform/game_services.h"
-#include "state/data.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -85,7 +86,10 @@ TEST(PlayerStateDefaults, AFreshRunStartsFromTheDefaults) {
   EXPECT_EQ(data::gold, 1000);
   EXPECT_EQ(data::level, 1);
   EXPECT_EQ(data::diamonds, 0);
-  EXPECT_EQ(data::strength + data::endurance + data::agility + data::luck, 20);
+  for (int attribute : {data::strength, data::endurance, data::agility, data::luck}) EXPECT_EQ(attribute, 5);
+  EXPECT_EQ(data::hp, 100);
+  EXPECT_EQ(data::expgate, 10);
+  EXPECT_EQ(data::dungeondifficulty, 1);
   EXPECT_EQ(data::currenthp, 100);
   EXPECT_EQ(data::currentmp, 50);
   EXPECT_EQ(data::totalmp, 100);
