@@ -108,7 +108,7 @@ TEST_F(MonsterDamageTest, DeathCountsPaysOnceAndLeavesItsEffect) {
   runFrames(1);
   EXPECT_EQ(count("enemy_orc(Clone)"), 0);
   EXPECT_EQ(count("goldcoin(Clone)"), 2 + data::luck / 5);
-  EXPECT_EQ(count("monster_death(Clone)"), 1);
+  EXPECT_EQ(count("enemy_orc_corpse(Clone)"), 1);
   EXPECT_EQ(count("expBox(Clone)"), 1);
 }
 
