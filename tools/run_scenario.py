@@ -12,7 +12,7 @@ A scenario is an input file (see `runedeep --help`) with three more kinds of lin
 An expectation is `PATH OP VALUE`. PATH names a value of the report: `gold`,
 `backpack[0]`, `worn[2].itemstrength`, `entities[0].position[1]`, `backpack.length`;
 two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote).
-OP is one of == != < > <= >= contains. VALUE is a number, true, false, null, a
+OP is one of == != < > <= >= contains lacks. VALUE is a number, true, false, null, a
 "quoted text" (with JSON escapes) or a bare text; `#` outside quotes starts a comment. Without an `expect exit` line the run must exit with 0.
 The game runs headless with a fresh data folder and --report (and a --report-at for
 each expect-at time); the options of the file come after, so they may override.
@@ -26,7 +26,7 @@ import subprocess
 import sys
 import tempfile
 
-OPS = ["==", "!=", "<=", ">=", "<", ">", "contains"]
+OPS = ["==", "!=", "<=", ">=", "<", ">", "contains", "lacks"]
 STEP = re.compile(r"\.([A-Za-z_][A-Za-z0-9_]*)|\[(-?\d+)\]")
 
 
@@ -87,7 +87,7 @@ def parse(path):
                     except ValueError:
                         problems.append(f"{path}:{number}: expect-at needs a time first")
                         continue
-                m = re.match(r"(\S+)\s+(==|!=|<=|>=|<|>|contains)\s+(.*)$", rest.strip())
+                m = re.match(r"(\S+)\s+(==|!=|<=|>=|<|>|contains|lacks)\s+(.*)$", rest.strip())
                 if not m:
                     problems.append(f"{path}:{number}: expected `PATH OP VALUE` with OP one of {' '.join(OPS)}")
                     continue
@@ -120,6 +120,8 @@ def lookup(report, path):
 def holds(actual, op, expected):
     if op == "contains":
         return isinstance(actual, (str, list)) and expected in actual
+    if op == "lacks":
+        return isinstance(actual, (str, list)) and expected not in actual
     if op in ("==", "!="):
         same = actual == expected
         if isinstance(actual, (int, float)) and isinstance(expected, (int, float)) and not isinstance(actual, bool):

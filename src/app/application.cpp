@@ -36,6 +36,7 @@ int runApplication(int argc, char** argv) {
     std::fprintf(stderr, "runedeep: %s\n%s", error.c_str(), commandLineHelp());
     return 2;
   }
+  rd::setVerbose(cl->verbose);
   if (cl->help) {
     std::printf("%s", commandLineHelp());
     return 0;

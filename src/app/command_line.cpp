@@ -42,7 +42,7 @@ const char* commandLineHelp() {
          "                        is an input file with 'options <options>' and expectations on the report:\n"
          "                        'expect <path> <op> <value>' at the end, 'expect-at <seconds> ...' at a time;\n"
          "                        path: gold, backpack[0], worn[2].itemstrength, entities.length, exit, output;\n"
-         "                        op: == != < > <= >= contains (README: Scenarios); the game skips these lines\n"
+         "                        op: == != < > <= >= contains lacks (README: Scenarios); the game skips these lines\n"
          "  --report              print one line of JSON at exit: every field of data and inventory by name,\n"
          "                        the worn items with their fields, the scene and the time\n"
          "  --report-map          include the current floor grid in the report\n"
@@ -54,6 +54,8 @@ const char* commandLineHelp() {
          "  --every SECONDS       game time between them (default one frame, 1/60 s)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --validate-content    check every template and scene, exit non-zero on problems\n"
+         "  --verbose             also print the debug lines (palette sizes, controls bound to operations\n"
+         "                        that do not exist yet)\n"
          "  --help                this text\n";
 }
 
@@ -92,6 +94,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       }
     } else if (a == "--validate-content") {
       c.validateContent = true;
+    } else if (a == "--verbose") {
+      c.verbose = true;
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
     } else if (a == "--help" || a == "-h") {

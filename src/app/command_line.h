@@ -23,6 +23,7 @@ struct CommandLine {
   double screenshotEvery = 1.0 / 60;  // seconds of game time between them
   bool validateContent = false;
   bool fullscreen = false;
+  bool verbose = false;
   bool help = false;
 };
 

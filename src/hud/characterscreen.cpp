@@ -76,7 +76,7 @@ void characterscreen::saveGame() {
 void characterscreen::open_char_custom() {
   rd::Engine& eng = engine();
   if (!eng.assets.templateDocument("createcharui")) {
-    rd::logLine("character screen: the hero editor is not available");
+    rd::logDebug("character screen: the hero editor is not available");
     return;
   }
   eng.instantiate("createcharui", rd::Vec3(0, 0, 0));

@@ -20,7 +20,7 @@ bool Component::callOperation(const std::string& op) {
 
 void Component::invoke(const std::string& op, float delay) {
   engine().addTimer(this, op, delay, -1, [this, op] {
-    if (!callOperation(op)) logError(typeName() + " has no operation \"" + op + "\" to call");
+    if (!callOperation(op)) logDebug(typeName() + " has no operation \"" + op + "\" to call");
   });
 }
 
@@ -30,7 +30,7 @@ void Component::invoke(const std::string& name, float delay, std::function<void(
 
 void Component::invokeRepeating(const std::string& op, float delay, float rate) {
   engine().addTimer(this, op, delay, rate, [this, op] {
-    if (!callOperation(op)) logError(typeName() + " has no operation \"" + op + "\" to call");
+    if (!callOperation(op)) logDebug(typeName() + " has no operation \"" + op + "\" to call");
   });
 }
 

@@ -17,6 +17,20 @@ void logLine(const std::string& line) {
 
 void logError(const std::string& line) { logLine("error: " + line); }
 
+namespace {
+bool& verboseFlag() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+void logDebug(const std::string& line) {
+  if (verboseFlag()) logLine(line);
+}
+
+void setVerbose(bool on) { verboseFlag() = on; }
+bool verbose() { return verboseFlag(); }
+
 LogSink setLogSink(LogSink s) {
   LogSink old = sink();
   sink() = std::move(s);

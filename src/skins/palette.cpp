@@ -33,7 +33,7 @@ void LoadColors::LoadAllColors() {
   if (!borderColors) borderColors = engine().assets.texture("palette/borderColors");
   data::listOfAllColors = readPalette(allColors.get());
   data::listOfBorderColors = readPalette(borderColors.get());
-  rd::logLine(std::to_string(data::listOfAllColors.size()) + " " + std::to_string(data::listOfBorderColors.size()));
+  rd::logDebug(std::to_string(data::listOfAllColors.size()) + " " + std::to_string(data::listOfBorderColors.size()));
 }
 
 void colorswitch::start() {

@@ -148,9 +148,11 @@ TEST(PointerDispatch, BindingsFoundAtCallTime) {
   rig.build(screen(late));
   std::vector<std::string> logged;
   auto old = rd::setLogSink([&](const std::string& l) { logged.push_back(l); });
-  rig.click({400, 240});  // no listener yet: logged, nothing else
+  rd::setVerbose(true);
+  rig.click({400, 240});  // no listener yet: logged (in verbose mode), nothing else
   rig.build(R"({"name": "listener", "components": [{"type": "TestCallCounter"}]})");
   rig.click({400, 240});
+  rd::setVerbose(false);
   rd::setLogSink(old);
   EXPECT_EQ(logged.size(), 1u);
   EXPECT_EQ(rig.comp<fe::CallCounter>("listener")->hits, 1);

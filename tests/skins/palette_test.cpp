@@ -14,14 +14,16 @@ namespace {
 
 class PaletteTest : public GameTest {
  protected:
-  // Runs a LoadColors entity through its creation and returns the log lines it wrote.
+  // Runs a LoadColors entity through its creation and returns the debug lines it wrote.
   std::vector<std::string> load(std::shared_ptr<rd::Texture> all, std::shared_ptr<rd::Texture> border) {
     std::vector<std::string> logged;
     auto old = rd::setLogSink([&](const std::string& l) { logged.push_back(l); });
+    rd::setVerbose(true);
     auto* loader = engine->createEntity("LoadColors")->add<LoadColors>();
     loader->allColors = std::move(all);
     loader->borderColors = std::move(border);
     engine->step();
+    rd::setVerbose(false);
     rd::setLogSink(old);
     return logged;
   }

@@ -30,19 +30,20 @@ void UiBinding::invoke(const OpArg& widgetValue) const {
     Engine& e = Engine::current();
     target = !find.empty() ? e.find(find) : e.findWithTag(findTag);
     if (!target) {
-      logError("binding target \"" + (find.empty() ? findTag : find) + "\" not found for " + component + "." + op);
+      logDebug("binding target \"" + (find.empty() ? findTag : find) + "\" not found for " + component + "." + op);
       return;
     }
   }
   if (!target) return;
   Component* c = target->getByTypeName(component);
   if (!c) {
-    logError("button target " + target->path() + " has no " + component);
+    logDebug("button target " + target->path() + " has no " + component);
     return;
   }
   const OperationInfo* op2 = c->type().operation(op);
   if (!op2) {
-    logError(component + " has no operation \"" + op + "\"");
+    // Content may bind controls whose operation comes with a later part of the game.
+    logDebug(component + " has no operation \"" + op + "\"");
     return;
   }
   op2->call(*c, std::holds_alternative<std::monostate>(arg) ? widgetValue : arg);
