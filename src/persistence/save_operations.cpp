@@ -203,13 +203,18 @@ void rebuildInto(std::array<rd::EntityRef, N>& slots, const std::vector<rec::ite
 
 // The one way every Load* reads: the wanted files from one and the same set,
 // a fallback told to the player, details in the log.
+enum class Absence { Usual, Failure };
+
 template <class Apply>
 bool loadFiles(const char* what, std::initializer_list<rec::SaveFile> wanted,
-               std::initializer_list<rec::SaveFile> required, Apply apply) {
+               std::initializer_list<rec::SaveFile> required, Absence absence, Apply apply) {
   const auto folder = savesFolder();
   auto r = rec::load_set(folder, wanted, required);
   if (!r) {
-    rd::logLine(std::string(what) + ": " + r.error());
+    if (absence == Absence::Failure)
+      rd::logError(std::string(what) + ": " + r.error());
+    else
+      rd::logLine(std::string(what) + ": " + r.error());
     return false;
   }
   if (!r->why.empty()) rd::logError(std::string(what) + ": " + r->why);
@@ -250,23 +255,25 @@ bool SaveTogether(unsigned parts) { return saveParts(parts, "SaveTogether"); }
 
 bool LoadData() {
   using F = rec::SaveFile;
-  return loadFiles("LoadData", {F::Stats}, {F::Stats}, [](rec::SaveSet& s) { applyStats(*s.stats); });
+  return loadFiles("LoadData", {F::Stats}, {F::Stats}, Absence::Failure, [](rec::SaveSet& s) { applyStats(*s.stats); });
 }
 
 bool LoadBpData() {
   using F = rec::SaveFile;
-  return loadFiles("LoadBpData", {F::Backpack}, {F::Backpack}, [](rec::SaveSet& s) { applyBackpack(*s.backpack); });
+  return loadFiles("LoadBpData", {F::Backpack}, {F::Backpack}, Absence::Failure,
+                   [](rec::SaveSet& s) { applyBackpack(*s.backpack); });
 }
 
 bool LoadDepoData() {
   using F = rec::SaveFile;
-  return loadFiles("LoadDepoData", {F::Depot}, {F::Depot}, [](rec::SaveSet& s) { applyDepot(*s.depot); });
+  return loadFiles("LoadDepoData", {F::Depot}, {F::Depot}, Absence::Usual,
+                   [](rec::SaveSet& s) { applyDepot(*s.depot); });
 }
 
 bool LoadPlayerSkinData() {
   // No skin file is the usual case: the built-in frames stay.
   using F = rec::SaveFile;
-  return loadFiles("LoadPlayerSkinData", {F::Skin}, {F::Skin}, [](rec::SaveSet& s) {
+  return loadFiles("LoadPlayerSkinData", {F::Skin}, {F::Skin}, Absence::Usual, [](rec::SaveSet& s) {
     const auto& sprites = s.skin->playerSprites;
     setHeroWalkingFrames(textureOf(sprites[0].translatedtexture), textureOf(sprites[1].translatedtexture));
     data::defaultSkin = s.skin->defaultSkin;
@@ -280,12 +287,12 @@ void autoSave() { rd::engine().instantiate("autoSave", rd::Vec3(0, 0, 0)); }
 bool loadSavedGame() {
   using F = rec::SaveFile;
   loadedFromBackup = false;
-  const bool loaded =
-      loadFiles("continue", {F::Stats, F::Backpack, F::Depot}, {F::Stats, F::Backpack}, [](rec::SaveSet& s) {
-        applyStats(*s.stats);
-        applyBackpack(*s.backpack);
-        if (s.depot) applyDepot(*s.depot);
-      });
+  const bool loaded = loadFiles("continue", {F::Stats, F::Backpack, F::Depot}, {F::Stats, F::Backpack},
+                                Absence::Failure, [](rec::SaveSet& s) {
+                                  applyStats(*s.stats);
+                                  applyBackpack(*s.backpack);
+                                  if (s.depot) applyDepot(*s.depot);
+                                });
   if (loaded) return true;
   // The player's words; the details went to the log.
   general_functions::ShowMessage(rec::has_saved_game(savesFolder())

@@ -64,7 +64,7 @@ void ignore_file_size_signal() {
 // Writes all bytes to a new file and flushes it to the disk; 0 or errno.
 // Opened without blocking: a named pipe put in its place fails at once
 // instead of waiting for a reader.
-int write_synced(const fs::path& p, std::span<const std::uint8_t> data) {
+int write_file(const fs::path& p, std::span<const std::uint8_t> data, bool sync) {
   ignore_file_size_signal();
   Fd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644));
   if (fd.get() < 0) return errno;
@@ -80,9 +80,11 @@ int write_synced(const fs::path& p, std::span<const std::uint8_t> data) {
     at += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd.get()) != 0) return errno;
+  if (sync && ::fsync(fd.get()) != 0) return errno;
   return fd.close();
 }
+
+int write_synced(const fs::path& p, std::span<const std::uint8_t> data) { return write_file(p, data, true); }
 
 void sync_folder(const fs::path& folder) {
   // Makes the renames durable; a folder that cannot be opened or synced
@@ -347,7 +349,16 @@ int link_or_copy(const fs::path& from, const fs::path& to) {
   return write_synced(to, *bytes);
 }
 
-Result<void> keep_backup(const fs::path& folder, const FileSet& set, const Manifest& m) {
+// Keeps generation `m` under history/<generation>/. A file that this commit
+// replaces is linked (its name moves to a new file, so nothing is shared);
+// one that stays is copied from `present`, so that damage done to it in
+// place (an editor writing into the file) cannot reach its backup. The
+// copies need no flush of their own: the folder's flush makes them durable
+// with their names on a journalling file system, and a copy lost to a power
+// cut reads as damaged, never as good.
+Result<void> keep_backup(const fs::path& folder, const FileSet& set, const Manifest& m,
+                         const std::map<std::string, std::vector<std::uint8_t>>& present,
+                         const std::vector<std::string>& replaced) {
   const fs::path history = folder / set.history;
   const fs::path dir = history / std::to_string(m.generation);
   std::error_code ec;
@@ -360,16 +371,20 @@ Result<void> keep_backup(const fs::path& folder, const FileSet& set, const Manif
     fs::remove_all(tmp, ec);
     return sys_error(what, p, err);
   };
-  for (const auto& [name, e] : m.files)
-    if (e)
-      if (int err = link_or_copy(folder / name, tmp / name)) return fail("keep the backup of", folder / name, err);
-  // Links cost no writes; only a folder without a manifest gets a new one.
+  for (const auto& [name, e] : m.files) {
+    if (!e) continue;
+    const bool goes = std::find(replaced.begin(), replaced.end(), name) != replaced.end();
+    auto bytes = present.find(name);
+    int err = goes || bytes == present.end() ? link_or_copy(folder / name, tmp / name)
+                                             : write_file(tmp / name, bytes->second, false);
+    if (err) return fail("keep the backup of", folder / name, err);
+  }
   const fs::path manifest = folder / set.manifest;
   int err = fs::exists(manifest, ec) ? link_or_copy(manifest, tmp / set.manifest)
-                                     : write_synced(tmp / set.manifest, manifest_bytes(m));
+                                     : write_file(tmp / set.manifest, manifest_bytes(m), false);
   if (err) return fail("keep the backup of", manifest, err);
   if (::rename(tmp.c_str(), dir.c_str()) != 0) return fail("keep the backup", dir, errno);
-  sync_folder(history);
+  sync_folder(tmp.parent_path());
   return {};
 }
 
@@ -395,9 +410,12 @@ Result<void> commit_file_set(const fs::path& folder, const FileSet& set, std::sp
   auto read = read_manifest(folder / set.manifest, set);
   Manifest current;
   bool whole = false;
+  std::map<std::string, std::vector<std::uint8_t>> present;
   if (read && *read) {
     current = **read;
-    whole = check_files(folder, current).mismatches.empty();
+    Checked c = check_files(folder, current);
+    whole = c.mismatches.empty();
+    present = std::move(c.matching);
   } else {
     for (const std::string& name : set.names) {
       std::error_code ec;
@@ -405,6 +423,7 @@ Result<void> commit_file_set(const fs::path& folder, const FileSet& set, std::sp
       if (fs::exists(fs::symlink_status(folder / name, ec)))
         if (auto b = read_file(folder / name)) bytes = std::move(*b);
       current.files[name] = bytes ? entry_of(*bytes) : std::nullopt;
+      if (bytes) present.emplace(name, std::move(*bytes));
     }
     whole = read.ok();
   }
@@ -416,7 +435,9 @@ Result<void> commit_file_set(const fs::path& folder, const FileSet& set, std::sp
   } else if (whole && current.keep && std::any_of(current.files.begin(), current.files.end(), [](const auto& f) {
                return f.second.has_value();
              })) {
-    if (auto k = keep_backup(folder, set, current); !k) return k;
+    std::vector<std::string> replaced;
+    for (const FileChange& c : changes) replaced.push_back(c.name);
+    if (auto k = keep_backup(folder, set, current, present, replaced); !k) return k;
   }
 
   Manifest next = current;

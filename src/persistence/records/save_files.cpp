@@ -161,7 +161,7 @@ Result<LoadedSet> load_set(const fs::path& folder, std::initializer_list<SaveFil
   const bool has_optional = std::any_of(wanted.begin(), wanted.end(), [&](SaveFile f) { return !among(f, required); });
   if (!r && has_optional) {
     auto second = try_read(Wholeness::FilesThatMatch);
-    if (!second) return Error{r.error() + "; " + second.error()};
+    if (!second) return Error{r.error()};
     second->why = r.error() + "; then took " + (second->from_backup ? "a backup set" : "the current save") +
                   " without the files that could not be used" + (second->why.empty() ? "" : ": " + second->why);
     out.left_out = true;

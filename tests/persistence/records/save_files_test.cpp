@@ -169,6 +169,25 @@ TEST(SafeSave, ARestoredSetCarriesLaterSaves) {
   EXPECT_EQ(after->records.backpack->bplist.size(), 1u);
 }
 
+// A file that a save leaves as it is gets its own copy in the backup, so
+// that writing into it in place (as an editor does) cannot damage both.
+TEST(SafeSave, DamageDoneInPlaceDoesNotReachTheBackup) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  ASSERT_TRUE(save_set(saves, pair(1, 1)).ok());
+  ASSERT_TRUE(save_set(saves, one(stats_with_gold(2))).ok());  // the backpack stays
+  struct stat main_file {
+  }, kept{};
+  ASSERT_EQ(::stat((saves / "bpsave.kvf").c_str(), &main_file), 0);
+  ASSERT_EQ(::stat((saves / "history" / "1" / "bpsave.kvf").c_str(), &kept), 0);
+  EXPECT_NE(main_file.st_ino, kept.st_ino);
+  spit(saves / "bpsave.kvf", "edited in place");
+  auto r = load_pair(saves);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->from_backup);
+  EXPECT_EQ(r->records, pair(1, 1));
+}
+
 TEST(SafeSave, ADamagedSetIsNotKeptOverAGoodBackup) {
   TempDir t;
   const fs::path saves = saves_folder(t.path());
