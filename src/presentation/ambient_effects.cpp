@@ -1,7 +1,10 @@
 #include "presentation/ambient_effects.h"
 
+#include <algorithm>
+
 #include "platform/component_registry.h"
 #include "platform/components/physics_components.h"
+#include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 
 namespace {
@@ -34,7 +37,20 @@ void smokescript::update() {
   if (!removalAsked_) {
     removalAsked_ = true;
     engine().destroy(&entity(), 3.0f);
+    removedAt_ = engine().time.time + 3.0;
+    std::vector<rd::Entity*> todo{&entity()};
+    while (!todo.empty()) {
+      rd::Entity* e = todo.back();
+      todo.pop_back();
+      if (auto* r = e->get<rd::SpriteRenderer>()) alphas_.emplace_back(rd::EntityRef(e), r->color.a);
+      for (rd::Entity* c : e->children()) todo.push_back(c);
+    }
   }
+  float left = static_cast<float>(removedAt_ - engine().time.time);
+  if (left < 1.0f)
+    for (auto& [ref, a] : alphas_)
+      if (rd::Entity* e = ref.get())
+        if (auto* r = e->get<rd::SpriteRenderer>()) r->color.a = a * std::max(0.0f, left);
 }
 
 void water_waves::start() { invokeRepeating("wavestart", 1.0f, 2.0f); }

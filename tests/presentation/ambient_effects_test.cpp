@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/components/physics_components.h"
+#include "platform/components/sprite_renderer.h"
 #include "presentation/effect_fixture.h"
 
 namespace {
@@ -23,6 +24,20 @@ TEST_F(EffectsTest, SmokeTurnsKeepsItsHeightAndGoesThreeSecondsAfterItsFirstFram
   e->transform.setPosition({2, 1, 2});
   int frames = framesUntilGone(ref);
   EXPECT_NEAR(1 + frames * kFrame, 3, kFrame + 1e-6);
+}
+
+TEST_F(EffectsTest, SmokeThinsOutOverItsLastSecond) {
+  rd::Entity* e = engine->createEntity("smoke");
+  e->add<smokescript>();
+  rd::Entity* cloud = engine->createEntity("cloud", e);
+  auto* r = cloud->add<rd::SpriteRenderer>();
+  r->color.a = 0.8f;
+  runSeconds(1.9);
+  EXPECT_FLOAT_EQ(r->color.a, 0.8f);
+  runSeconds(0.6);
+  EXPECT_NEAR(r->color.a, 0.4f, 0.02f);
+  runSeconds(0.48);
+  EXPECT_LT(r->color.a, 0.05f);
 }
 
 TEST_F(EffectsTest, WavesStartOneTimeInTwoAlongTheShoreAndDriftDown) {
