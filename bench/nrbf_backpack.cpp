@@ -1,6 +1,7 @@
 // Writing and reading the backpack file with 21 items with 16 x 16 pictures,
-// the largest save the game makes. Compare with the C# peer's
-// BinaryFormatter on the same graph: `mono peer.exe bench N`.
+// the largest save the game makes: encode and decode as the game calls them
+// (the direct stream road), and the object-graph codec alone. Compare with
+// the C# peer's BinaryFormatter on the same graph: `mono peer.exe bench N`.
 
 #include <benchmark/benchmark.h>
 

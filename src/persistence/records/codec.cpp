@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "persistence/records/layouts.h"
+#include "persistence/records/stream.h"
 #include "platform/nrbf/writer.h"
 
 namespace rd::records {
@@ -18,66 +20,9 @@ using nrbf::Graph;
 using nrbf::Prim;
 using nrbf::TypeInfo;
 using nrbf::Value;
+using namespace layouts;
 
 namespace {
-
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
-
-// ---- member layouts of the save records ----
-
-enum class M : std::uint8_t { Int, Bool, Str, Obj };
-struct MemberSpec {
-  const char* name;
-  M kind;
-};
-
-constexpr MemberSpec kSaveloadSpec[] = {
-    {"hp", M::Int},
-    {"mp", M::Int},
-    {"exp", M::Int},
-    {"level", M::Int},
-    {"remainingsp", M::Int},
-    {"strength", M::Int},
-    {"endurance", M::Int},
-    {"agility", M::Int},
-    {"luck", M::Int},
-    {"gold", M::Int},
-    {"diamonds", M::Int},
-    {"expgate", M::Int},
-    {"dungeondifficulty", M::Int},
-    {"mapAvailable", M::Bool},
-    {"nOfPotions", M::Int},
-    {"nOfArrows", M::Int},
-    {"levelName", M::Str},
-};
-constexpr MemberSpec kItemsaverSpec[] = {
-    {"isepic", M::Bool},
-    {"typeofitem", M::Str},
-    {"name", M::Str},
-    {"description", M::Str},
-    {"vanilla", M::Bool},
-    {"pickaxe", M::Bool},
-    {"lifesteal", M::Bool},
-    {"lifestealValue", M::Int},
-    {"tripleshot", M::Bool},
-    {"fireresist", M::Bool},
-    {"dpreducer", M::Bool},
-    {"damagereducing", M::Bool},
-    {"damagereducingValue", M::Int},
-    {"evasion", M::Bool},
-    {"evasionValue", M::Int},
-    {"bonusMana", M::Int},
-    {"itemstr", M::Int},
-    {"itemend", M::Int},
-    {"itemagi", M::Int},
-    {"itemlck", M::Int},
-    {"isEquipped", M::Bool},
-    {"translatedtexture", M::Obj},
-};
-constexpr MemberSpec kItemsSpec[] = {{"bplist", M::Obj}};
-constexpr MemberSpec kSkinSpec[] = {{"defaultSkin", M::Bool}, {"playerSprites", M::Obj}};
-constexpr MemberSpec kTextureSerializerSpec[] = {{"translatedtexture", M::Obj}};
-constexpr MemberSpec kListSpec[] = {{"_items", M::Obj}, {"_size", M::Int}, {"_version", M::Int}};
 
 TypeInfo type_of(M kind, const std::string& object_type, bool user_class, const std::string& library) {
   switch (kind) {
@@ -94,11 +39,6 @@ TypeInfo type_of(M kind, const std::string& object_type, bool user_class, const 
 }
 
 // ---- building graphs ----
-
-std::int32_t list_capacity(std::size_t n) {
-  if (n == 0) return 0;
-  return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(n)));
-}
 
 class Builder {
  public:
@@ -768,7 +708,8 @@ Result<std::vector<std::uint8_t>> encode(const T& record, const EncodeOptions& o
   if (auto v = validate_string(o.library, "the library identity"); !v)
     return Error{"refusing to write an invalid save: " + v.error()};
   try {
-    return nrbf::write(to_graph(record, o));
+    // The bytes of nrbf::write(to_graph(record, o)), without the graph.
+    return write_stream(AnyRecord{record}, o.library);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory while encoding the save"};
   }
@@ -856,6 +797,7 @@ Result<nrbf::Graph> read_save_graph(std::span<const std::uint8_t> bytes) {
 }
 
 Result<AnyRecord> decode(std::span<const std::uint8_t> bytes) {
+  if (auto direct = read_stream(bytes)) return std::move(*direct);
   auto g = read_save_graph(bytes);
   if (!g) return Error{g.error()};
   return from_graph(*g);
@@ -863,6 +805,8 @@ Result<AnyRecord> decode(std::span<const std::uint8_t> bytes) {
 
 template <class T>
 Result<T> decode(std::span<const std::uint8_t> bytes) {
+  if (auto direct = read_stream(bytes); direct && std::holds_alternative<T>(*direct))
+    return std::get<T>(std::move(*direct));
   auto g = read_save_graph(bytes);
   if (!g) return Error{g.error()};
   return from_graph<T>(*g);
