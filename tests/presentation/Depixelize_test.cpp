@@ -68,9 +68,15 @@ TEST_F(CrumbleTest, OnePixelATenthOfASecondFromOneSecondThenTheEntityGoes) {
   auto* particles = e->get<rd::ParticleEmitter>();
   std::vector<double> drops;
   size_t left = visible;
+  // The emitter goes with the entity: read it while the entity still stands.
+  int plays = 0;
+  rd::Color bits;
   while (ref.get() && engine->time.time < 10) {
+    plays = particles->plays();
+    bits = particles->startColor;
     runFrames(1);
     if (!ref.get()) break;
+    plays = particles->plays();
     if (d->pixelsLeft() != left) {
       ASSERT_EQ(d->pixelsLeft(), left - 1) << "one pixel at a time";
       left = d->pixelsLeft();
@@ -82,8 +88,7 @@ TEST_F(CrumbleTest, OnePixelATenthOfASecondFromOneSecondThenTheEntityGoes) {
   for (size_t i = 1; i < drops.size(); ++i) EXPECT_NEAR(drops[i] - drops[i - 1], 0.1, kFrame + 1e-6);
   // Gone at the call after the last pixel.
   EXPECT_NEAR(engine->time.time - kFrame, drops.back() + 0.1, kFrame + 1e-6);
-  EXPECT_EQ(particles->plays(), visible) << "one burst per pixel";
-  rd::Color bits = particles->startColor;
+  EXPECT_EQ(plays, visible) << "one burst per pixel";
   EXPECT_EQ(rd::Color::fromBytes(bits.r8(), bits.g8(), bits.b8(), bits.a8()), rd::Color::fromBytes(128, 51, 26, 230))
       << "the bits are the pixel's colour";
   EXPECT_EQ(picture->getPixel(0, 15).a8(), 255) << "the original is untouched";
