@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "app/play_driver.h"
 #include "app/report.h"
+#include "app/web.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
@@ -114,6 +115,9 @@ int runApplication(int argc, char** argv) {
       }
     }
   };
+#ifdef __EMSCRIPTEN__
+  if (limit < 0 && !shooting) runInBrowser(engine);
+#endif
   while (!engine.quitRequested()) {
     // A report asked for at a time is printed at the first frame start at or after it.
     for (; nextReport < reportAt.size() && engine.time.time >= reportAt[nextReport] - 1e-9; ++nextReport) {

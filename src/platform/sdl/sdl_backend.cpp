@@ -288,6 +288,9 @@ float SdlBackend::frameDelta(Engine& engine) {
     return options_.fixedDelta;
   }
   int fps = engine.targetFrameRate;
+#ifdef __EMSCRIPTEN__
+  fps = 0;  // the browser paces the frames; waiting here would only stall its page
+#endif
   if (lastTick_ == 0) {
     lastTick_ = now;
     return fps > 0 ? 1.0f / fps : 1.0f / 60;
