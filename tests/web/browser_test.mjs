@@ -122,12 +122,16 @@ async function openPage() {
 test('a new game started by touch reaches the village, and the left stick walks the hero', async () => {
   const { menuAt } = await openPage();
   assert.equal(await scene(), 'mainmenu');
+  // The canvas fills the screen and draws at the device's pixels.
+  assert.deepEqual(await page.evaluate('(c => [c.clientWidth, c.clientHeight, c.width, c.height])(document.getElementById("canvas"))'),
+    [viewport.width, viewport.height, viewport.width * viewport.deviceScaleFactor, viewport.height * viewport.deviceScaleFactor]);
   await screenshot('web-mainmenu.png');
   const bytes = [...transferred.values()].reduce((a, b) => a + b, 0);
   console.log(`web: main menu after ${Math.round(menuAt)} ms; page downloaded ${bytes} bytes compressed`);
   for (const [url, n] of transferred) console.log(`web:   ${url.replace(origin, '')} ${n} bytes`);
 
   await tap('MainMenu/buttons/newgame');
+  assert.equal(await page.evaluate('!!document.fullscreenElement'), true, 'the first touch asks for fullscreen');
   await waitForScene('prologue');
   // The tutorial book: its pages, then the note it leaves, which closes on a touch.
   for (const name of ['walkingtutorial', 'attacktutorial', 'usetutorial', 'backpacktutorial']) {

@@ -68,7 +68,20 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
       if (window_) {
         uint32_t rf = SDL_RENDERER_TARGETTEXTURE | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, rf | (options_.software ? SDL_RENDERER_SOFTWARE : 0));
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+#ifdef __EMSCRIPTEN__
+        // A page without WebGL gets SDL's software drawing, which fills a canvas
+        // of the window's own size only: give up the device pixels for it.
+        SDL_RendererInfo info;
+        if (!renderer_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))) {
+          if (renderer_) SDL_DestroyRenderer(renderer_);
+          renderer_ = nullptr;
+          SDL_DestroyWindow(window_);
+          window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     flags & ~SDL_WINDOW_ALLOW_HIGHDPI);
+        }
+#endif
+        if (!renderer_ && window_)
+          renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
       }
     }
     if (!renderer_) {
