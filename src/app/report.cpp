@@ -36,7 +36,8 @@ nlohmann::json componentFields(const rd::Entity& e, bool gameOnly) {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& c : e.components()) {
     if (gameOnly && isEngineType(*c)) continue;
-    const rd::ComponentType* type = rd::ComponentRegistry::instance().byType(typeid(*c));
+    const rd::Component& component = *c;  // typeid of a call's result trips Clang's side-effect warning
+    const rd::ComponentType* type = rd::ComponentRegistry::instance().byType(typeid(component));
     if (!type) continue;
     nlohmann::json fields = nlohmann::json::object();
     for (const rd::FieldInfo& f : type->fields) fields[f.name] = f.get(*c);
