@@ -113,9 +113,12 @@ async function closeNote() {
 
 async function openPage() {
   const started = Date.now();
+  const previous = await page.evaluate('performance.timeOrigin');
   await page.send('Page.navigate', { url: `${origin}/index.html` });
-  const menuAt = await page.waitFor('runedeep.error ? Promise.reject(new Error(runedeep.error)) : runedeep.mainMenuAt',
-    { timeout: 120000, what: 'the main menu' });
+  // Only the new document counts, once its script has run.
+  const menuAt = await page.waitFor(`performance.timeOrigin !== ${previous} && window.runedeep &&
+    (runedeep.error ? Promise.reject(new Error(runedeep.error)) : runedeep.mainMenuAt)`,
+  { timeout: 120000, what: 'the main menu' });
   return { menuAt, wall: Date.now() - started };
 }
 
