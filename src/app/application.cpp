@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/component_list.h"
 #include "app/desktop.h"
 #include "app/game_setup.h"
 #include "app/input_script.h"
@@ -40,6 +41,10 @@ int runApplication(int argc, char** argv) {
   rd::setVerbose(cl->verbose);
   if (cl->help) {
     std::printf("%s", commandLineHelp());
+    return 0;
+  }
+  if (cl->listComponents) {
+    std::printf("%s", componentList().c_str());
     return 0;
   }
   std::vector<InputAction> actions;

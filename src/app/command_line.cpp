@@ -56,6 +56,7 @@ const char* commandLineHelp() {
          "  --validate-content    check every template and scene, exit non-zero on problems\n"
          "  --verbose             also print the debug lines (palette sizes, controls bound to operations\n"
          "                        that do not exist yet)\n"
+         "  --list-components     print every component type content can name, with its fields and operations\n"
          "  --help                this text\n";
 }
 
@@ -96,6 +97,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       c.validateContent = true;
     } else if (a == "--verbose") {
       c.verbose = true;
+    } else if (a == "--list-components") {
+      c.listComponents = true;
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
     } else if (a == "--help" || a == "-h") {

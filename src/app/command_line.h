@@ -22,6 +22,7 @@ struct CommandLine {
   int screenshotFrames = 1;           // a sequence of this many pictures
   double screenshotEvery = 1.0 / 60;  // seconds of game time between them
   bool validateContent = false;
+  bool listComponents = false;
   bool fullscreen = false;
   bool verbose = false;
   bool help = false;

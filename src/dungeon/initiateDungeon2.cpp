@@ -62,8 +62,7 @@ void initiateDungeon2::GenerateDebris() {
   if (debrisGFX.empty()) return;
   for (rd::Entity* debris : allDebris) {
     auto picture = debrisGFX[engine().random.range(0, static_cast<int>(debrisGFX.size()) - 1)];
-    auto* sprite = debris->get<rd::SpriteRenderer>();
-    if (!sprite) sprite = debris->add<rd::SpriteRenderer>();
+    auto* sprite = debris->getOrAdd<rd::SpriteRenderer>();
     sprite->texture = picture;
     sprite->rect = {0, 0, 16, 16};
     sprite->pivot = {0.5f, 0.5f};

@@ -58,14 +58,12 @@ void join_meshes::combineMeshes() {
     baked->pointFilter = true;
     baked->clampEdges = true;
     baked->apply();
-    auto* sprite = entity().get<rd::SpriteRenderer>();
-    if (!sprite) sprite = entity().add<rd::SpriteRenderer>();
+    auto* sprite = entity().getOrAdd<rd::SpriteRenderer>();
     sprite->texture = baked;
     sprite->rect = {0, 0, 0, 0};
     sprite->pixelsPerUnit = ppu;
     sprite->pivot = {(0 - minX) / (maxX - minX), (0 - minZ) / (maxZ - minZ)};
-    auto* box = entity().get<rd::BoxCollider>();
-    if (!box) box = entity().add<rd::BoxCollider>();
+    auto* box = entity().getOrAdd<rd::BoxCollider>();
     box->size = rd::Vec3(maxX - minX, 1, maxZ - minZ);
     box->center = rd::Vec3((minX + maxX) / 2, 0, (minZ + maxZ) / 2);
   }

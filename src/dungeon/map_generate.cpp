@@ -12,15 +12,11 @@ void map_generate::start() { createmap(); }
 
 namespace {
 void placeWidget(rd::Entity& e, int rows, int columns, float margin = 0) {
-  auto* rect = e.get<rd::RectTransform>();
-  if (!rect) rect = e.add<rd::RectTransform>();
+  auto* rect = e.getOrAdd<rd::RectTransform>();
   rect->anchoredPosition = {0, 0};
   rect->sizeDelta = {8.0f * rows + 2 * margin, 8.0f * columns + 2 * margin};
 }
-rd::Image& imageOf(rd::Entity& e) {
-  auto* image = e.get<rd::Image>();
-  return image ? *image : *e.add<rd::Image>();
-}
+rd::Image& imageOf(rd::Entity& e) { return *e.getOrAdd<rd::Image>(); }
 }  // namespace
 
 void map_generate::createmap() {

@@ -8,8 +8,7 @@ void debrisGenerator::start() {
   auto pictures = engine().assets.textureFolder("debris/debrisTextures");
   if (pictures.empty()) return;
   auto picture = pictures[engine().random.range(0, static_cast<int>(pictures.size()) - 1)];
-  auto* sprite = entity().get<rd::SpriteRenderer>();
-  if (!sprite) sprite = entity().add<rd::SpriteRenderer>();
+  auto* sprite = entity().getOrAdd<rd::SpriteRenderer>();
   sprite->texture = picture;
   sprite->rect = {0, 0, 8, 8};
   sprite->pivot = {0.5f, 0.5f};

@@ -87,6 +87,12 @@ class Entity {
     ensureComponentType<T>();
     return static_cast<T*>(addComponent(*ComponentRegistry::instance().byType(typeid(T))));
   }
+  // The component of type T, added first when the entity has none.
+  template <class T>
+  T* getOrAdd() {
+    if (T* t = get<T>()) return t;
+    return add<T>();
+  }
   Component* addComponent(const ComponentType& type);
   Component* getByTypeName(const std::string& typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
