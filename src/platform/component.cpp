@@ -1,6 +1,7 @@
 #include "platform/component.h"
 
 #include "platform/engine.h"
+#include "platform/internal/engine_core.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 
@@ -19,36 +20,36 @@ bool Component::callOperation(const std::string& op) {
 }
 
 void Component::invoke(const std::string& op, float delay) {
-  engine().addTimer(this, op, delay, -1, [this, op] {
+  engine().core_->addTimer(this, op, delay, -1, [this, op] {
     if (!callOperation(op)) logDebug(typeName() + " has no operation \"" + op + "\" to call");
   });
 }
 
 void Component::invoke(const std::string& name, float delay, std::function<void()> fn) {
-  engine().addTimer(this, name, delay, -1, std::move(fn));
+  engine().core_->addTimer(this, name, delay, -1, std::move(fn));
 }
 
 void Component::invokeRepeating(const std::string& op, float delay, float rate) {
-  engine().addTimer(this, op, delay, rate, [this, op] {
+  engine().core_->addTimer(this, op, delay, rate, [this, op] {
     if (!callOperation(op)) logDebug(typeName() + " has no operation \"" + op + "\" to call");
   });
 }
 
 void Component::invokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
-  engine().addTimer(this, name, delay, rate, std::move(fn));
+  engine().core_->addTimer(this, name, delay, rate, std::move(fn));
 }
 
-void Component::cancelInvoke(const std::string& name) { engine().cancelTimers(this, &name); }
-void Component::cancelInvoke() { engine().cancelTimers(this, nullptr); }
-bool Component::isInvoking(const std::string& name) const { return entity_->engine().hasTimer(this, name); }
+void Component::cancelInvoke(const std::string& name) { engine().core_->cancelTimers(this, &name); }
+void Component::cancelInvoke() { engine().core_->cancelTimers(this, nullptr); }
+bool Component::isInvoking(const std::string& name) const { return entity_->engine().core_->hasTimer(this, name); }
 
 void Component::startRoutine(Routine routine) {
   if (!routine.valid()) return;
   // A routine cannot run on an inactive entity.
   if (!entity_->activeInHierarchy() || removed_) return;
-  engine().addRoutine(this, std::move(routine));
+  engine().core_->addRoutine(this, std::move(routine));
 }
 
-void Component::stopAllRoutines() { engine().stopRoutines(this); }
+void Component::stopAllRoutines() { engine().core_->stopRoutines(this); }
 
 }  // namespace rd

@@ -23,6 +23,7 @@ ComponentType& ComponentRegistry::add(std::string name, std::type_index type) {
   auto t = std::make_unique<ComponentType>();
   t->name = name;
   t->type = type;
+  t->index = static_cast<uint32_t>(byType_.size());
   ComponentType* raw = t.get();
   byName_[name] = std::move(t);
   byType_[type] = raw;

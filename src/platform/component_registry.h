@@ -38,6 +38,10 @@ struct OperationInfo {
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
+  uint32_t index = 0;  // dense, in order of registration
+  // Whether the type overrides the per-frame hooks: only those are called each frame.
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;  // null if not copyable
   std::vector<FieldInfo> fields;
@@ -54,6 +58,7 @@ class ComponentRegistry {
   const ComponentType* byName(const std::string& name) const;
   const ComponentType* byType(std::type_index type) const;
   std::vector<const ComponentType*> all() const;
+  size_t count() const { return byName_.size(); }
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>> byName_;
@@ -119,11 +124,32 @@ class ComponentDef {
   ComponentType& t_;
 };
 
+namespace detail {
+// True unless T is known to keep Component's own (empty) hook; an override
+// the registry cannot see (a private one) counts as an override.
+template <class T>
+constexpr bool overridesUpdate() {
+  if constexpr (requires { &T::update; })
+    return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool overridesLateUpdate() {
+  if constexpr (requires { &T::lateUpdate; })
+    return !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+  else
+    return true;
+}
+}  // namespace detail
+
 template <class T>
 ComponentType& ensureComponentType(const char* name = nullptr) {
   auto& reg = ComponentRegistry::instance();
   if (const ComponentType* existing = reg.byType(typeid(T))) return const_cast<ComponentType&>(*existing);
   ComponentType& t = reg.add(name ? name : typeid(T).name(), typeid(T));
+  t.hasUpdate = detail::overridesUpdate<T>();
+  t.hasLateUpdate = detail::overridesLateUpdate<T>();
   t.create = [] { return std::unique_ptr<Component>(new T()); };
   if constexpr (std::is_copy_constructible_v<T>) {
     t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/engine.h"
+#include "platform/internal/engine_core.h"
 #include "platform/log.h"
 
 namespace rd {
@@ -231,9 +232,9 @@ Entity* Engine::buildDocument(const nlohmann::json& doc, const std::string& sour
       for (auto& d : rc.deferred) ctx.deferred.push_back(std::move(d));
     }
     // Resolve scene-wide: a path's first part is a root of this scene.
-    sceneRootsForRefs_ = &roots;
+    core_->sceneRootsForRefs = &roots;
     for (auto& d : ctx.deferred) d(errors);
-    sceneRootsForRefs_ = nullptr;
+    core_->sceneRootsForRefs = nullptr;
     return first;
   }
   Entity* root = b.build(doc, parent, ctx, "root");
@@ -247,7 +248,8 @@ std::vector<std::string> Engine::validateContent() {
   auto discard = [&](Entity* e) {
     if (!e) return;
     // Never awoken, so no hooks run.
-    removeNow(e);
+    core_->removeNow(e);
+    core_->freeRemoved();
   };
   for (const std::string& name : assets.allTemplateNames()) {
     std::string err;

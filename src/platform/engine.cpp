@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/internal/engine_core.h"
 #include "platform/log.h"
 
 namespace rd {
@@ -11,22 +12,59 @@ Engine* Engine::current_ = nullptr;
 
 double routineClockNow() { return Engine::exists() ? Engine::current().time.time : 0.0; }
 
+// ---------------------------------------------------------------- hook lists
+
+namespace {
+struct HookOrder {
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return a.entity != b.entity ? a.entity < b.entity : a.seq < b.seq;
+  }
+};
+}  // namespace
+
+void HookList::add(Component* c, uint64_t entityId, uint64_t seq) {
+  Item item{entityId, seq, c};
+  // New entities come last, so this is nearly always an append.
+  if (items_.empty() || HookOrder{}(items_.back(), item)) {
+    items_.push_back(item);
+    return;
+  }
+  items_.insert(std::upper_bound(items_.begin(), items_.end(), item, HookOrder{}), item);
+}
+
+void HookList::remove(const Component* c, uint64_t entityId, uint64_t seq) {
+  Item key{entityId, seq, nullptr};
+  auto it = std::lower_bound(items_.begin(), items_.end(), key, HookOrder{});
+  if (it == items_.end() || it->c != c) return;
+  it->c = nullptr;
+  ++holes_;
+}
+
+void HookList::compact() {
+  if (!holes_) return;
+  std::erase_if(items_, [](const Item& i) { return i.c == nullptr; });
+  holes_ = 0;
+}
+
+// ---------------------------------------------------------------- engine
+
 Engine::Engine(EngineConfig config)
     : random(config.seed),
       storage(config.dataDir),
       assets(config.contentRoot),
-      fixedDelta_(config.fixedDelta) {
+      core_(std::make_unique<Core>(*this, config.fixedDelta)) {
   current_ = this;
-  time.deltaTime = fixedDelta_;
+  time.deltaTime = config.fixedDelta;
   services = std::make_unique<LocalGameServices>(storage.dataPath());
 }
 
 Engine::~Engine() {
   // Free without callbacks: the game is over.
-  for (auto& r : routines_)
+  for (auto& r : core_->routines)
     if (r.handle) r.handle.destroy();
-  routines_.clear();
-  timers_.clear();
+  core_->routines.clear();
+  core_->timers.clear();
   systems_.clear();
   entities_.clear();
   if (current_ == this) current_ = nullptr;
@@ -35,41 +73,80 @@ Engine::~Engine() {
 Engine& Engine::current() { return *current_; }
 bool Engine::exists() { return current_ != nullptr; }
 
+const std::vector<Component*>& Engine::componentsOf(const ComponentType& type) const {
+  static const std::vector<Component*> none;
+  return type.index < core_->byType.size() ? core_->byType[type.index] : none;
+}
+
 // ---------------------------------------------------------------- entities
 
 Entity* Engine::createEntity(std::string name, Entity* parent) {
   auto e = std::make_unique<Entity>(*this, std::move(name));
-  e->id_ = nextId_++;
+  e->id_ = core_->nextId++;
   e->constructed_ = true;
   Entity* raw = e.get();
-  byId_[raw->id_] = raw;
+  core_->byId[raw->id_] = raw;
   entities_.push_back(std::move(e));
   if (parent) raw->setParent(parent, false);
   return raw;
 }
 
-Entity* Engine::byId(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+Entity* Engine::byId(uint64_t id) const { return core_->byIdOrNull(id); }
+
+void Engine::Core::listAdd(Component& c) {
+  uint32_t index = c.type_->index;
+  if (index >= byType.size()) byType.resize(index + 1);
+  auto& list = byType[index];
+  c.typeSlot_ = static_cast<uint32_t>(list.size());
+  list.push_back(&c);
 }
 
-void Engine::componentAttached(Component& c) {
+void Engine::Core::listRemove(Component& c) {
+  if (c.typeSlot_ == ~0u) return;
+  auto& list = byType[c.type_->index];
+  Component* last = list.back();
+  list[c.typeSlot_] = last;
+  last->typeSlot_ = c.typeSlot_;
+  list.pop_back();
+  c.typeSlot_ = ~0u;
+}
+
+void Engine::Core::retire(Component& c) {
+  if (c.scheduled_) {
+    cancelTimers(&c, nullptr);
+    stopRoutines(&c);
+  }
+  listRemove(c);
+  if (c.started_) {
+    uint64_t id = c.entity_->id_;
+    if (c.type_->hasUpdate) updaters.remove(&c, id, c.seq_);
+    if (c.type_->hasLateUpdate) lateUpdaters.remove(&c, id, c.seq_);
+  }
+  c.removed_ = true;
+}
+
+void Engine::Core::componentAttached(Component& c) {
+  listAdd(c);
   if (!c.entity().activeInHierarchy()) return;
   c.awoken_ = true;
   c.awake();
   if (c.enabled && !c.removed_) c.onEnable();
-  pendingStarts_.push_back(&c);
+  pendingStarts.push_back(&c);
 }
 
-void Engine::collectSubtree(Entity* e, std::vector<Entity*>& out) const {
+void Engine::Core::collectSubtree(Entity* e, std::vector<Entity*>& out) const {
   out.push_back(e);
   for (Entity* c : e->children_) collectSubtree(c, out);
 }
 
-void Engine::activationChanged(Entity& root, bool nowActive) {
-  std::vector<Entity*> sub;
-  collectSubtree(&root, sub);
-  for (Entity* e : sub) {
+void Engine::Core::activationChanged(Entity& root, bool nowActive) {
+  // The subtree as it stands now: hooks may add children, which see to themselves.
+  // Nested calls stack their own subtrees above this one.
+  const size_t base = subtree.size();
+  collectSubtree(&root, subtree);
+  const size_t end = subtree.size();
+  for (size_t k = base; k < end; ++k) {
+    Entity* e = subtree[k];
     if (e != &root && !e->active_) continue;
     // Skip descendants under an inactive child of root.
     bool reachable = true;
@@ -84,38 +161,44 @@ void Engine::activationChanged(Entity& root, bool nowActive) {
           c->awake();
         }
         if (c->enabled) c->onEnable();
-        if (!c->started_) pendingStarts_.push_back(c);
+        if (!c->started_) pendingStarts.push_back(c);
       } else {
         stopRoutines(c);
         if (c->awoken_ && c->enabled) c->onDisable();
       }
     }
-    for (auto& s : systems_) s->entityActivation(*e, nowActive);
+    for (auto& s : engine.systems_) s->entityActivation(*e, nowActive);
   }
+  subtree.resize(base);
 }
 
-Entity* Engine::finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what) {
+Entity* Engine::Core::finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what) {
   for (auto& err : errors) logError(what + ": " + err);
   if (!e) return nullptr;
-  std::vector<Entity*> sub;
-  collectSubtree(e, sub);
-  for (Entity* x : sub) x->constructed_ = true;
+  const size_t base = subtree.size();
+  collectSubtree(e, subtree);
+  for (size_t k = base; k < subtree.size(); ++k) {
+    Entity* x = subtree[k];
+    x->constructed_ = true;
+    for (auto& c : x->components_) listAdd(*c);
+  }
+  subtree.resize(base);
   if (e->activeInHierarchy()) activationChanged(*e, true);
   return e;
 }
 
 Entity* Engine::instantiate(const std::string& templateName) {
-  return placeTemplate(templateName, nullptr, nullptr, nullptr);
+  return core_->placeTemplate(templateName, nullptr, nullptr, nullptr);
 }
 
 Entity* Engine::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Entity* parent) {
-  return placeTemplate(templateName, parent, &position, &rotation);
+  return core_->placeTemplate(templateName, parent, &position, &rotation);
 }
 
-Entity* Engine::placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position,
-                              const Quat* rotation) {
+Entity* Engine::Core::placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position,
+                                    const Quat* rotation) {
   std::string err;
-  const nlohmann::json* doc = assets.templateDocument(templateName, &err);
+  const nlohmann::json* doc = engine.assets.templateDocument(templateName, &err);
   if (!doc) {
     logError("cannot place template: " + err);
     return nullptr;
@@ -124,7 +207,7 @@ Entity* Engine::placeTemplate(const std::string& templateName, Entity* parent, c
   if (doc->contains("name") && (*doc)["name"].is_string()) stem = (*doc)["name"].get<std::string>();
   std::string name = stem + "(Clone)";
   std::vector<std::string> errors;
-  Entity* e = buildDocument(*doc, assets.templatePath(templateName), parent, errors, &name);
+  Entity* e = engine.buildDocument(*doc, engine.assets.templatePath(templateName), parent, errors, &name);
   if (e && position) e->transform.setPosition(*position);
   if (e && rotation) e->transform.setRotation(*rotation);
   return finishInstantiate(e, errors, "template " + templateName);
@@ -135,11 +218,11 @@ Entity* Engine::instantiate(const Entity& original, Vec3 position, Quat rotation
   std::vector<std::pair<const Entity*, Entity*>> order;
   std::function<Entity*(const Entity&, Entity*)> copy = [&](const Entity& src, Entity* dstParent) -> Entity* {
     auto e = std::make_unique<Entity>(*this, src.name);
-    e->id_ = nextId_++;
+    e->id_ = core_->nextId++;
     e->tag = src.tag;
     e->active_ = src.active_;
     Entity* raw = e.get();
-    byId_[raw->id_] = raw;
+    core_->byId[raw->id_] = raw;
     entities_.push_back(std::move(e));
     if (dstParent) {
       raw->parent_ = dstParent;
@@ -172,24 +255,24 @@ Entity* Engine::instantiate(const Entity& original, Vec3 position, Quat rotation
   root->transform.setPosition(position);
   root->transform.setRotation(rotation);
   std::vector<std::string> none;
-  return finishInstantiate(root, none, "copy of " + original.name);
+  return core_->finishInstantiate(root, none, "copy of " + original.name);
 }
 
 void Engine::destroy(Entity* e, float delay) {
   if (!e) return;
   if (delay > 0) {
-    delayedRemovals_.push_back({e->id_, time.time + delay});
+    core_->delayedRemovals.push_back({e->id_, time.time + delay});
     return;
   }
   if (e->removePending_) return;
   e->removePending_ = true;
-  pendingRemovals_.push_back(e);
+  core_->pendingRemovals.push_back(e);
 }
 
-void Engine::markComponentRemoved(Component* c) {
-  if (std::find(pendingComponentRemovals_.begin(), pendingComponentRemovals_.end(), c) ==
-      pendingComponentRemovals_.end())
-    pendingComponentRemovals_.push_back(c);
+void Engine::Core::markComponentRemoved(Component* c) {
+  if (std::find(pendingComponentRemovals.begin(), pendingComponentRemovals.end(), c) ==
+      pendingComponentRemovals.end())
+    pendingComponentRemovals.push_back(c);
 }
 
 Entity* Engine::findWithTag(const std::string& tag) const {
@@ -231,24 +314,30 @@ std::vector<Entity*> Engine::rootEntities() const {
 
 // ---------------------------------------------------------------- scheduling
 
-void Engine::addTimer(Component* owner, std::string name, float delay, float interval, std::function<void()> fn) {
-  timers_.push_back(Timer{owner, std::move(name), time.time + std::max(0.0f, delay), interval, std::move(fn),
-                          timerSeq_++});
+void Engine::Core::addTimer(Component* owner, std::string name, float delay, float interval,
+                            std::function<void()> fn) {
+  owner->scheduled_ = true;
+  timers.push_back(
+      Timer{owner, std::move(name), engine.time.time + std::max(0.0f, delay), interval, std::move(fn), timerSeq++});
 }
 
-void Engine::cancelTimers(Component* owner, const std::string* name) {
-  for (auto& t : timers_)
-    if (t.owner == owner && (!name || t.name == *name)) t.dead = true;
+void Engine::Core::cancelTimers(Component* owner, const std::string* name) {
+  for (auto& t : timers)
+    if (t.owner == owner && !t.dead && (!name || t.name == *name)) {
+      t.dead = true;
+      anyDead = true;
+    }
 }
 
-bool Engine::hasTimer(const Component* owner, const std::string& name) const {
-  for (auto& t : timers_)
+bool Engine::Core::hasTimer(const Component* owner, const std::string& name) const {
+  for (auto& t : timers)
     if (!t.dead && t.owner == owner && t.name == name) return true;
   return false;
 }
 
-void Engine::addRoutine(Component* owner, Routine r) {
-  RoutineSlot slot{owner, r.release(), 0, false, time.frameCount};
+void Engine::Core::addRoutine(Component* owner, Routine r) {
+  owner->scheduled_ = true;
+  RoutineSlot slot{owner, r.release(), 0, false, engine.time.frameCount};
   // The body runs at once up to its first wait.
   slot.handle.resume();
   if (slot.handle.done()) {
@@ -257,15 +346,19 @@ void Engine::addRoutine(Component* owner, Routine r) {
   }
   slot.wake = slot.handle.promise().wakeTime;
   slot.nextFrame = slot.handle.promise().waitFrame;
-  routines_.push_back(slot);
+  routines.push_back(slot);
 }
 
-void Engine::stopRoutines(Component* owner) {
-  for (auto& r : routines_)
-    if (r.owner == owner && !r.dead) r.dead = true;
+void Engine::Core::stopRoutines(Component* owner) {
+  if (!owner->scheduled_) return;
+  for (auto& r : routines)
+    if (r.owner == owner && !r.dead) {
+      r.dead = true;
+      anyDead = true;
+    }
 }
 
-void Engine::resumeRoutine(RoutineSlot& slot) {
+void Engine::Core::resumeRoutine(RoutineSlot& slot) {
   slot.handle.resume();
   if (slot.handle.done()) {
     slot.dead = true;
@@ -273,104 +366,116 @@ void Engine::resumeRoutine(RoutineSlot& slot) {
   }
   slot.wake = slot.handle.promise().wakeTime;
   slot.nextFrame = slot.handle.promise().waitFrame;
-  slot.frameStarted = time.frameCount;
+  slot.frameStarted = engine.time.frameCount;
 }
 
-void Engine::runTimersAndRoutines() {
+void Engine::Core::runTimersAndRoutines() {
   constexpr double eps = 1e-7;
-  const double now = time.time;
-  // Timed calls due by now, in order of due time.
-  std::vector<size_t> due;
-  for (size_t i = 0; i < timers_.size(); ++i)
-    if (!timers_[i].dead && timers_[i].due <= now + eps) due.push_back(i);
-  std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-    if (timers_[a].due != timers_[b].due) return timers_[a].due < timers_[b].due;
-    return timers_[a].seq < timers_[b].seq;
+  const double now = engine.time.time;
+  // Timed calls due by now, in order of due time. A call may add timers, which
+  // only grows the list until the purge below, so the indices hold.
+  dueTimers.clear();
+  for (size_t i = 0; i < timers.size(); ++i)
+    if (!timers[i].dead && timers[i].due <= now + eps) dueTimers.push_back(i);
+  std::sort(dueTimers.begin(), dueTimers.end(), [&](size_t a, size_t b) {
+    if (timers[a].due != timers[b].due) return timers[a].due < timers[b].due;
+    return timers[a].seq < timers[b].seq;
   });
-  std::vector<uint64_t> seqs;
-  for (size_t i : due) seqs.push_back(timers_[i].seq);
-  for (uint64_t seq : seqs) {
-    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.seq == seq; });
-    if (it == timers_.end() || it->dead) continue;
-    std::function<void()> fn = it->fn;
-    if (it->interval >= 0) {
-      it->due = std::max(it->due + std::max(it->interval, 1e-4f), now + 1e-6);
+  for (size_t i : dueTimers) {
+    if (timers[i].dead) continue;
+    if (timers[i].interval >= 0) {
+      timers[i].due = std::max(timers[i].due + std::max(timers[i].interval, 1e-4f), now + 1e-6);
     } else {
-      it->dead = true;
+      timers[i].dead = true;
+      anyDead = true;
     }
+    // Moved out for the call (a repeating call's body comes back after it).
+    std::function<void()> fn = std::move(timers[i].fn);
     fn();
+    timers[i].fn = std::move(fn);
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
 
   // Routines: a slot may add routines while it runs, so iterate by index.
-  size_t n = routines_.size();
+  size_t n = routines.size();
   for (size_t i = 0; i < n; ++i) {
-    if (routines_[i].dead) continue;
-    RoutineSlot& s = routines_[i];
-    bool ready = s.nextFrame ? s.frameStarted < time.frameCount : s.wake <= now + eps;
+    if (routines[i].dead) continue;
+    RoutineSlot& s = routines[i];
+    bool ready = s.nextFrame ? s.frameStarted < engine.time.frameCount : s.wake <= now + eps;
     if (!ready) continue;
     RoutineSlot copy = s;
     resumeRoutine(copy);
-    routines_[i].wake = copy.wake;
-    routines_[i].nextFrame = copy.nextFrame;
-    routines_[i].frameStarted = copy.frameStarted;
-    if (copy.dead) routines_[i].dead = true;
+    routines[i].wake = copy.wake;
+    routines[i].nextFrame = copy.nextFrame;
+    routines[i].frameStarted = copy.frameStarted;
+    if (copy.dead) {
+      routines[i].dead = true;
+      anyDead = true;
+    }
   }
-  purgeDeadRoutines();
+  purgeDead();
 }
 
-void Engine::purgeDeadRoutines() {
+void Engine::Core::purgeDead() {
+  if (!anyDead) return;
+  anyDead = false;
   // Outside any routine's own run: destroying a running frame would be fatal.
-  for (auto& r : routines_)
+  for (auto& r : routines)
     if (r.dead && r.handle) {
       r.handle.destroy();
       r.handle = {};
     }
-  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
+  std::erase_if(routines, [](const RoutineSlot& r) { return !r.handle; });
+  std::erase_if(timers, [](const Timer& t) { return t.dead; });
 }
 
 // ---------------------------------------------------------------- frame
 
-void Engine::processStarts() {
+void Engine::Core::processStarts() {
   // A start may spawn entities whose own start must wait for the next pass.
+  // Components of inactive entities wait outside the queue: activation queues them again.
   std::vector<Component*> batch;
-  batch.swap(pendingStarts_);
-  std::vector<Component*> keep;
-  for (Component* c : batch) {
-    if (c->removed_ || c->started_) continue;
-    if (!c->entity_->activeInHierarchy() || !c->enabled) {
-      keep.push_back(c);
+  batch.swap(startBatch);
+  batch.swap(pendingStarts);
+  size_t kept = 0;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Component* c = batch[i];
+    if (c->removed_ || c->started_ || !c->entity_->activeInHierarchy()) continue;
+    if (!c->enabled) {
+      batch[kept++] = c;
       continue;
     }
     c->started_ = true;
+    if (c->type_->hasUpdate) updaters.add(c, c->entity_->id_, c->seq_);
+    if (c->type_->hasLateUpdate) lateUpdaters.add(c, c->entity_->id_, c->seq_);
     c->start();
   }
-  pendingStarts_.insert(pendingStarts_.end(), keep.begin(), keep.end());
+  pendingStarts.insert(pendingStarts.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(kept));
+  batch.clear();
+  startBatch.swap(batch);
 }
 
-void Engine::runUpdate(bool late) {
-  std::vector<Entity*> snapshot;
-  snapshot.reserve(entities_.size());
-  for (auto& e : entities_)
-    if (e->constructed_ && !e->components_.empty()) snapshot.push_back(e.get());
-  for (Entity* e : snapshot) {
-    if (!e->activeInHierarchy()) continue;
-    for (size_t i = 0; i < e->components_.size(); ++i) {
-      Component* c = e->components_[i].get();
-      if (!c->enabled || !c->started_ || c->removed_) continue;
-      if (late)
-        c->lateUpdate();
-      else
-        c->update();
-      if (!e->activeInHierarchy()) break;
-    }
+void Engine::Core::runUpdate(bool late) {
+  HookList& list = late ? lateUpdaters : updaters;
+  list.compact();
+  // Entities removed during the pass still run until the removal phase, as before;
+  // a component started later in the frame waits for the next pass.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.at(i);
+    if (!c || !c->enabled || c->removed_ || !c->entity_->activeInHierarchy()) continue;
+    if (late)
+      c->lateUpdate();
+    else
+      c->update();
   }
 }
 
-void Engine::removeNow(Entity* root) {
-  std::vector<Entity*> sub;
-  collectSubtree(root, sub);
-  for (Entity* e : sub) {
+void Engine::Core::removeNow(Entity* root) {
+  const size_t base = freed.size();
+  collectSubtree(root, freed);
+  const size_t end = freed.size();
+  for (size_t k = base; k < end; ++k) {
+    Entity* e = freed[k];
     bool active = e->activeInHierarchy();
     for (auto& c : e->components_) {
       if (c->removed_) continue;
@@ -381,13 +486,13 @@ void Engine::removeNow(Entity* root) {
       if (c->awoken_) c->onDestroy();
     }
   }
-  for (Entity* e : sub) {
-    for (auto& s : systems_) s->entityRemoved(*e);
+  for (size_t k = base; k < end; ++k) {
+    Entity* e = freed[k];
+    for (auto& s : engine.systems_) s->entityRemoved(*e);
     for (auto& c : e->components_) {
-      for (auto& s : systems_) s->componentRemoved(*c);
-      cancelTimers(c.get(), nullptr);
-      stopRoutines(c.get());
-      c->removed_ = true;
+      if (c->removed_) continue;
+      for (auto& s : engine.systems_) s->componentRemoved(*c);
+      retire(*c);
     }
   }
   if (root->parent_) {
@@ -395,48 +500,53 @@ void Engine::removeNow(Entity* root) {
     sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
     root->parent_ = nullptr;
   }
-  // Kill routine frames now: they may refer to the components being freed.
-  purgeDeadRoutines();
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
-  std::erase_if(pendingStarts_, [&](Component* c) { return c->removed_; });
-  std::erase_if(pendingComponentRemovals_, [&](Component* c) { return c->removed_; });
-  for (Entity* e : sub) byId_.erase(e->id_);
-  std::erase_if(entities_, [&](const std::unique_ptr<Entity>& p) {
-    return std::find(sub.begin(), sub.end(), p.get()) != sub.end();
-  });
+  for (size_t k = base; k < end; ++k) {
+    Entity* e = freed[k];
+    byId.erase(e->id_);
+    e->buried_ = true;
+  }
 }
 
-void Engine::runRemovals() {
-  for (auto it = delayedRemovals_.begin(); it != delayedRemovals_.end();) {
-    if (it->due <= time.time + 1e-7) {
-      if (Entity* e = byId(it->entity)) destroy(e);
-      it = delayedRemovals_.erase(it);
-    } else {
-      ++it;
+void Engine::Core::freeRemoved() {
+  if (freed.empty()) return;
+  // Kill routine frames first: they may refer to the components being freed.
+  purgeDead();
+  std::erase_if(pendingStarts, [](Component* c) { return c->removed_; });
+  std::erase_if(pendingComponentRemovals, [](Component* c) { return c->removed_; });
+  std::erase_if(engine.entities_, [](const std::unique_ptr<Entity>& p) { return p->buried_; });
+  freed.clear();
+}
+
+void Engine::Core::runRemovals() {
+  const double now = engine.time.time;
+  bool anyDue = false;
+  for (auto& d : delayedRemovals)
+    if (d.due <= now + 1e-7) {
+      if (Entity* e = byIdOrNull(d.entity)) engine.destroy(e);
+      d.entity = 0;
+      anyDue = true;
     }
-  }
+  if (anyDue) std::erase_if(delayedRemovals, [](const DelayedRemoval& d) { return d.entity == 0; });
   // Components first, then entities; a handler may queue more removals.
-  while (!pendingComponentRemovals_.empty()) {
-    Component* c = pendingComponentRemovals_.back();
-    pendingComponentRemovals_.pop_back();
+  while (!pendingComponentRemovals.empty()) {
+    Component* c = pendingComponentRemovals.back();
+    pendingComponentRemovals.pop_back();
     if (c->removed_) continue;
     Entity& e = c->entity();
     if (e.activeInHierarchy() && c->awoken_ && c->enabled) c->onDisable();
     if (c->awoken_) c->onDestroy();
-    for (auto& s : systems_) s->componentRemoved(*c);
-    cancelTimers(c, nullptr);
-    stopRoutines(c);
-    c->removed_ = true;
-    std::erase_if(pendingStarts_, [&](Component* p) { return p == c; });
-    purgeDeadRoutines();
-    std::erase_if(timers_, [](const Timer& t) { return t.dead; });
+    for (auto& s : engine.systems_) s->componentRemoved(*c);
+    retire(*c);
+    std::erase_if(pendingStarts, [&](Component* p) { return p == c; });
+    purgeDead();
     std::erase_if(e.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  while (!pendingRemovals_.empty()) {
-    std::vector<Entity*> batch;
-    batch.swap(pendingRemovals_);
+  std::vector<Entity*> batch;
+  while (!pendingRemovals.empty()) {
+    batch.swap(removalBatch);
+    batch.swap(pendingRemovals);
     for (Entity* e : batch) {
-      if (!byId(e->id_)) continue;
+      if (e->buried_) continue;
       // A child whose ancestor is also going is removed with it.
       bool ancestorGoing = false;
       for (Entity* p = e->parent_; p; p = p->parent_)
@@ -444,7 +554,10 @@ void Engine::runRemovals() {
       if (ancestorGoing) continue;
       removeNow(e);
     }
+    batch.clear();
+    removalBatch.swap(batch);
   }
+  freeRemoved();
 }
 
 void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
@@ -459,11 +572,9 @@ bool Engine::loadSceneNow(const std::string& name) {
   for (Entity* e : rootEntities())
     if (!e->persistent_) destroy(e);
   // Delayed removals of the old scene's entities die with them.
-  runRemovals();
+  core_->runRemovals();
   sceneName_ = name;
   std::vector<std::string> errors;
-  std::vector<Entity*> before;
-  for (auto& e : entities_) before.push_back(e.get());
   buildDocument(*doc, assets.scenePath(name), nullptr, errors);
   for (auto& e2 : errors) logError("scene " + name + ": " + e2);
   std::vector<Entity*> roots;
@@ -471,18 +582,18 @@ bool Engine::loadSceneNow(const std::string& name) {
     if (!e->constructed_ && !e->parent_) roots.push_back(e.get());
   for (Entity* r : roots) {
     std::vector<std::string> none;
-    finishInstantiate(r, none, "scene " + name);
+    core_->finishInstantiate(r, none, "scene " + name);
   }
   return true;
 }
 
-void Engine::changeScene() {
-  if (pendingScene_.empty()) return;
+void Engine::Core::changeScene() {
+  if (engine.pendingScene_.empty()) return;
   std::string name;
-  name.swap(pendingScene_);
-  for (auto& s : systems_) s->beforeSceneChange(name);
+  name.swap(engine.pendingScene_);
+  for (auto& s : engine.systems_) s->beforeSceneChange(name);
   runRemovals();
-  loadSceneNow(name);
+  engine.loadSceneNow(name);
 }
 
 bool Engine::quitRequested() const { return quit_ || (backend_ && backend_->quitRequested()); }
@@ -490,20 +601,23 @@ bool Engine::quitRequested() const { return quit_ || (backend_ && backend_->quit
 void Engine::step() {
   Engine* previous = current_;
   current_ = this;
+  // Input.
   if (backend_) backend_->pollInput(*this);
   for (auto& hook : frameStartHooks) hook(*this);
-  float dt = backend_ ? backend_->frameDelta(*this) : fixedDelta_;
+  float dt = backend_ ? backend_->frameDelta(*this) : core_->fixedDelta;
   time.deltaTime = dt;
+  // Simulation.
   if (services) services->pump();
   for (auto& s : systems_) s->physicsStep(dt);
-  processStarts();
-  runUpdate(false);
-  runTimersAndRoutines();
-  processStarts();
-  runUpdate(true);
+  core_->processStarts();
+  core_->runUpdate(false);
+  core_->runTimersAndRoutines();
+  core_->processStarts();
+  core_->runUpdate(true);
   for (auto& s : systems_) s->visibility();
-  runRemovals();
-  changeScene();
+  core_->runRemovals();
+  core_->changeScene();
+  // Drawing, then the clock.
   if (backend_) backend_->draw(*this);
   input.endFrame();
   time.time += dt;

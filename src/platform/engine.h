@@ -11,6 +11,7 @@
 
 #include "platform/assets.h"
 #include "platform/backend.h"
+#include "platform/component_registry.h"
 #include "platform/entity.h"
 #include "platform/game_services.h"
 #include "platform/input.h"
@@ -109,81 +110,37 @@ class Engine {
   void requestQuit() { quit_ = true; }
   bool quitRequested() const;
 
-  // --- scheduling (used by Component)
-  void addTimer(Component* owner, std::string name, float delay, float interval, std::function<void()> fn);
-  void cancelTimers(Component* owner, const std::string* name);
-  bool hasTimer(const Component* owner, const std::string& name) const;
-  void addRoutine(Component* owner, Routine r);
-  void stopRoutines(Component* owner);
-
   // Builds entities from a document; used for scenes and templates.
   Entity* buildDocument(const nlohmann::json& doc, const std::string& source, Entity* parent,
                         std::vector<std::string>& errors, const std::string* nameOverride = nullptr);
   // Checks every template and scene; returns the problems found.
   std::vector<std::string> validateContent();
 
-  // Engine-internal lifecycle plumbing.
-  void activationChanged(Entity& e, bool nowActive);
-  void componentAttached(Component& c);
-  void markComponentRemoved(Component* c);
-  // While a scene document resolves its references: its root entities.
-  const std::vector<Entity*>* sceneRootsForRefs() const { return sceneRootsForRefs_; }
+  // The live components of one type (on built entities, not removed), in no
+  // fixed order: what a system walks instead of every entity.
+  const std::vector<Component*>& componentsOf(const ComponentType& type) const;
+  template <class T>
+  const std::vector<Component*>& componentsOf() const {
+    return componentsOf(ensureComponentType<T>());
+  }
 
  private:
-  struct Timer {
-    Component* owner;
-    std::string name;
-    double due;
-    float interval;  // < 0: once
-    std::function<void()> fn;
-    uint64_t seq;
-    bool dead = false;
-  };
-  struct RoutineSlot {
-    Component* owner;
-    Routine::Handle handle;
-    double wake;
-    bool nextFrame;
-    uint64_t frameStarted;
-    bool dead = false;
-  };
-  struct DelayedRemoval {
-    uint64_t entity;
-    double due;
-  };
-
-  void processStarts();
-  void runUpdate(bool late);
-  void runTimersAndRoutines();
-  void runRemovals();
-  void changeScene();
-  void removeNow(Entity* e);
-  void collectSubtree(Entity* e, std::vector<Entity*>& out) const;
-  void resumeRoutine(RoutineSlot& slot);
-  void purgeDeadRoutines();
-  Entity* finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what);
-  Entity* placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position, const Quat* rotation);
+  // The frame's machinery: schedules, pending starts and removals, the hook
+  // lists (src/platform/internal/engine_core.h).
+  struct Core;
+  friend class Entity;
+  friend class Component;
+  friend class DocumentLoader;
+  friend struct EngineAccess;
 
   static Engine* current_;
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<std::unique_ptr<Entity>> entities_;
-  std::unordered_map<uint64_t, Entity*> byId_;
-  uint64_t nextId_ = 1;
-  std::vector<Component*> pendingStarts_;
-  std::vector<Entity*> pendingRemovals_;
-  std::vector<Component*> pendingComponentRemovals_;
-  std::vector<DelayedRemoval> delayedRemovals_;
-  std::vector<Timer> timers_;
-  std::vector<RoutineSlot> routines_;
-  uint64_t timerSeq_ = 0;
+  std::unique_ptr<Core> core_;
   std::string sceneName_;
   std::string pendingScene_;
   bool quit_ = false;
-  float fixedDelta_;
-  const std::vector<Entity*>* sceneRootsForRefs_ = nullptr;
-
-  friend class Entity;
 };
 
 // Shorthand for game code.

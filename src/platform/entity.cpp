@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/internal/engine_core.h"
 
 namespace rd {
 
@@ -21,7 +22,7 @@ void Entity::setActive(bool active) {
   bool before = activeInHierarchy();
   active_ = active;
   bool after = activeInHierarchy();
-  if (before != after && constructed_) engine_.activationChanged(*this, after);
+  if (before != after && constructed_) engine_.core_->activationChanged(*this, after);
 }
 
 void Entity::setPersistent(bool p) {
@@ -56,7 +57,7 @@ void Entity::setParent(Entity* p, bool keepWorld) {
     transform.setRotation(rot);
   }
   bool after = activeInHierarchy();
-  if (before != after && constructed_) engine_.activationChanged(*this, after);
+  if (before != after && constructed_) engine_.core_->activationChanged(*this, after);
 }
 
 bool Entity::isDescendantOf(const Entity* ancestor) const {
@@ -87,9 +88,10 @@ Entity* Entity::find(std::string_view path) const {
 Component* Entity::attach(std::unique_ptr<Component> c, const ComponentType& type) {
   c->entity_ = this;
   c->type_ = &type;
+  c->seq_ = engine_.core_->nextSeq++;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (constructed_) engine_.componentAttached(*raw);
+  if (constructed_) engine_.core_->componentAttached(*raw);
   return raw;
 }
 
@@ -103,7 +105,7 @@ Component* Entity::getByTypeName(const std::string& typeName) const {
 
 void Entity::removeComponent(Component* c) {
   if (!c || c->removed_) return;
-  engine_.markComponentRemoved(c);
+  engine_.core_->markComponentRemoved(c);
 }
 
 std::string Entity::path() const {

@@ -111,6 +111,7 @@ class Entity {
   bool active_ = true;
   bool persistent_ = false;
   bool removePending_ = false;
+  bool buried_ = false;       // out of the world, freed at the end of the removal pass
   bool constructed_ = false;  // false while a document is still being built
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/entity.h"
+#include "platform/internal/engine_core.h"
 
 namespace rd::detail {
 
@@ -11,7 +12,7 @@ namespace {
 Entity* resolvePath(Engine& engine, Entity* root, const std::string& path) {
   if (path == ".") return root;
   if (!path.empty() && path[0] == '/') return engine.find(path.substr(1));
-  if (const auto* roots = engine.sceneRootsForRefs()) {
+  if (const auto* roots = EngineAccess::sceneRootsForRefs(engine)) {
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
     for (Entity* r : *roots)

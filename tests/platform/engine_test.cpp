@@ -187,4 +187,89 @@ TEST_F(EngineTest, ContentErrorsNameTheFileAndField) {
   EXPECT_NE(problems[1].find("\"nope\""), std::string::npos);
 }
 
+// Records its hooks in one shared log, under its label.
+struct HookLog : rd::Component {
+  static std::vector<std::string>& log() {
+    static std::vector<std::string> l;
+    return l;
+  }
+  std::string label;
+  bool switchOffInUpdate = false;
+  void start() override { log().push_back(label + ".start"); }
+  void update() override {
+    log().push_back(label + ".update");
+    if (switchOffInUpdate) entity().setActive(false);
+  }
+  void lateUpdate() override { log().push_back(label + ".late"); }
+  void onDestroy() override { log().push_back(label + ".destroy"); }
+};
+
+HookLog* hookLog(rd::Entity* e, const std::string& label) {
+  auto* h = e->add<HookLog>();
+  h->label = label;
+  return h;
+}
+
+TEST_F(EngineTest, FrameHooksRunByEntityThenByAttachmentWhereverAComponentIsAdded) {
+  HookLog::log().clear();
+  rd::Entity* a = engine->createEntity("a");
+  rd::Entity* b = engine->createEntity("b");
+  hookLog(b, "b1");
+  engine->step();
+  // Added later to the older entity: still before b's.
+  hookLog(a, "a1");
+  hookLog(b, "b2");
+  engine->step();
+  const std::vector<std::string> second(HookLog::log().begin() + 3, HookLog::log().end());
+  EXPECT_EQ(second, (std::vector<std::string>{"a1.start", "b2.start", "a1.update", "b1.update", "b2.update", "a1.late",
+                                              "b1.late", "b2.late"}));
+  // A component that switches its entity off ends that entity's pass.
+  HookLog::log().clear();
+  a->get<HookLog>()->switchOffInUpdate = true;
+  hookLog(a, "a2");
+  engine->step();
+  EXPECT_EQ(HookLog::log(), (std::vector<std::string>{"a2.start", "a1.update", "b1.update", "b2.update", "b1.late",
+                                                      "b2.late"}));
+}
+
+TEST_F(EngineTest, AComponentSwitchedOffBeforeItsFirstFrameStartsOnceWhenSwitchedOn) {
+  HookLog::log().clear();
+  rd::Entity* e = engine->createEntity("e");
+  hookLog(e, "h");
+  e->setActive(false);
+  engine->runFrames(3);
+  EXPECT_TRUE(HookLog::log().empty());
+  e->setActive(true);
+  e->setActive(false);
+  e->setActive(true);
+  engine->runFrames(2);
+  EXPECT_EQ(HookLog::log(), (std::vector<std::string>{"h.start", "h.update", "h.late", "h.update", "h.late"}));
+}
+
+TEST_F(EngineTest, ParentAndChildRemovedInOneFrameGoOnceEachInEitherOrder) {
+  for (bool parentFirst : {true, false}) {
+    HookLog::log().clear();
+    rd::Entity* parent = engine->createEntity("parent");
+    rd::Entity* child = engine->createEntity("child", parent);
+    hookLog(parent, "p");
+    hookLog(child, "c");
+    engine->step();
+    HookLog::log().clear();
+    if (parentFirst) {
+      engine->destroy(parent);
+      engine->destroy(child);
+    } else {
+      engine->destroy(child);
+      engine->destroy(parent);
+    }
+    engine->step();
+    std::vector<std::string> ends;
+    for (auto& l : HookLog::log())
+      if (l.ends_with(".destroy")) ends.push_back(l);
+    EXPECT_EQ(ends, (std::vector<std::string>{"p.destroy", "c.destroy"})) << parentFirst;
+    EXPECT_EQ(engine->find("parent"), nullptr);
+    EXPECT_EQ(engine->allEntities().size(), 0u);
+  }
+}
+
 }  // namespace
