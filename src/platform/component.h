@@ -28,6 +28,8 @@ class Component {
   Engine& engine() const;
   const ComponentType& type() const { return *type_; }
   const std::string& typeName() const;
+  // When it was attached, counted over the whole engine: what breaks ties in drawing order.
+  uint64_t attachOrder() const { return seq_; }
   bool isActiveAndEnabled() const;
 
   virtual void awake() {}

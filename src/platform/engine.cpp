@@ -99,6 +99,7 @@ void Engine::Core::listAdd(Component& c) {
   auto& list = byType[index];
   c.typeSlot_ = static_cast<uint32_t>(list.size());
   list.push_back(&c);
+  for (auto& s : engine.systems_) s->componentAdded(c);
 }
 
 void Engine::Core::listRemove(Component& c) {

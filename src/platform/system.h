@@ -14,6 +14,8 @@ class System {
   virtual void physicsStep(float dt) {}
   // After lateUpdate: became-visible / became-invisible notifications.
   virtual void visibility() {}
+  // A component joined a built entity (at once, or when its document was finished).
+  virtual void componentAdded(Component& c) {}
   // An entity is about to be freed (its components are still there).
   virtual void entityRemoved(Entity& e) {}
   // An entity's active-in-hierarchy state changed.

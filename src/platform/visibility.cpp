@@ -9,9 +9,18 @@
 namespace rd {
 
 Camera* mainCamera(const Engine& engine) {
-  for (Entity* e : engine.findAllWithTag("MainCamera"))
-    if (Camera* c = e->get<Camera>(); c && c->enabled) return c;
-  return nullptr;
+  // The first such entity in creation order, as finding by tag would give it;
+  // a handful of cameras to look at, not every entity.
+  Camera* best = nullptr;
+  for (Component* c : engine.componentsOf<Camera>()) {
+    Entity& e = c->entity();
+    if (best && best->entity().id() < e.id()) continue;
+    if (e.tag != "MainCamera" || e.isRemoved() || !e.activeInHierarchy()) continue;
+    Camera* first = e.get<Camera>();
+    if (first != c || !first->enabled) continue;
+    best = first;
+  }
+  return best;
 }
 
 bool currentView(const Engine& engine, WorldView& out, int width, int height) {
@@ -30,67 +39,43 @@ bool currentView(const Engine& engine, WorldView& out, int width, int height) {
 }
 
 bool spriteBounds(const SpriteRenderer& r, glm::vec4& out) {
-  if (!r.texture) return false;
-  glm::ivec4 rect = r.effectiveRect();
-  if (rect.z <= 0 || rect.w <= 0 || r.pixelsPerUnit <= 0) return false;
-  const Transform& t = r.transform();
-  Vec3 scale = t.lossyScale();
-  float w = rect.z / r.pixelsPerUnit * std::fabs(scale.x);
-  float h = rect.w / r.pixelsPerUnit * std::fabs(scale.y);
-  Vec3 p = t.position();
-  // The picture's corners about its pivot, turned as it is drawn.
-  float a = screenAngleDegrees(t.rotation()) * 3.14159265358979323846f / 180.0f;
-  float ca = std::cos(a), sa = std::sin(a);
-  float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-  for (float u : {-r.pivot.x * w, (1 - r.pivot.x) * w})
-    for (float v : {-r.pivot.y * h, (1 - r.pivot.y) * h}) {
-      float x = u * ca + v * sa, z = -u * sa + v * ca;
-      x0 = std::fmin(x0, x), x1 = std::fmax(x1, x), z0 = std::fmin(z0, z), z1 = std::fmax(z1, z);
-    }
-  out = {p.x + x0, p.z + z0, x1 - x0, z1 - z0};
-  return true;
+  SpriteSnapshot s = snapshotOf(r);
+  return footprintOf(s, screenAngleDegrees(s.rotation), out);
 }
 
+void VisibilitySystem::componentAdded(Component& c) {
+  if (!spriteType_) spriteType_ = &ensureComponentType<SpriteRenderer>();
+  if (&c.type() == spriteType_) sprites_.add(static_cast<SpriteRenderer&>(c));
+}
+
+void VisibilitySystem::componentRemoved(Component& c) {
+  if (&c.type() == spriteType_) sprites_.remove(static_cast<SpriteRenderer&>(c));
+}
+
+void VisibilitySystem::entityActivation(Entity& e, bool active) { sprites_.entityActivation(e, active); }
+
 void VisibilitySystem::visibility() {
-  if (!engine_) return;
-  Engine& engine = *engine_;
+  Engine& engine = engine_;
+  sprites_.refresh();
+  now_.clear();
   WorldView view;
-  bool haveView = currentView(engine, view);
-  const ComponentType* rendererType = ComponentRegistry::instance().byType(typeid(SpriteRenderer));
-  scratch_.clear();
-  std::unordered_set<uint64_t> now;
-  if (haveView && rendererType) {
-    for (const auto& up : engine.allEntities()) {
-      Entity* e = up.get();
-      if (e->isRemoved()) continue;
-      bool seen = false;
-      bool hasRenderer = false;
-      for (const auto& c : e->components()) {
-        if (&c->type() != rendererType) continue;
-        hasRenderer = true;
-        auto* r = static_cast<SpriteRenderer*>(c.get());
-        glm::vec4 b;
-        if (r->enabled && view.inFront(r->transform().position().y) && spriteBounds(*r, b) &&
-            view.overlaps(b.x, b.y, b.z, b.w)) {
-          seen = true;
-          break;
-        }
-      }
-      if (!hasRenderer || !seen || !e->activeInHierarchy()) continue;
-      now.insert(e->id());
+  if (currentView(engine, view)) {
+    seen_.clear();
+    sprites_.query(view, seen_);
+    for (const SpriteEntry* s : seen_) {
+      now_.push_back(s->entityId);
       // An entity without a picture of its own is seen when one of its parts is.
-      for (Entity* p = e->parent(); p && !p->get<SpriteRenderer>(); p = p->parent())
-        if (!now.insert(p->id()).second) break;
+      for (Entity* p = s->entity->parent(); p && !p->get<SpriteRenderer>(); p = p->parent()) now_.push_back(p->id());
     }
+    std::sort(now_.begin(), now_.end());
+    now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
   }
-  std::vector<uint64_t> became, left;
-  for (uint64_t id : now)
-    if (!visible_.count(id)) became.push_back(id);
-  for (uint64_t id : visible_)
-    if (!now.count(id)) left.push_back(id);
-  visible_ = std::move(now);
-  std::sort(became.begin(), became.end());
-  std::sort(left.begin(), left.end());
+  became_.clear();
+  left_.clear();
+  std::set_difference(now_.begin(), now_.end(), visible_.begin(), visible_.end(), std::back_inserter(became_));
+  std::set_difference(visible_.begin(), visible_.end(), now_.begin(), now_.end(), std::back_inserter(left_));
+  visible_.swap(now_);
+  if (became_.empty() && left_.empty()) return;
   // Hooks may create or remove entities; look each one up again.
   auto notify = [&](uint64_t id, bool visible) {
     Entity* e = engine.byId(id);
@@ -103,19 +88,25 @@ void VisibilitySystem::visibility() {
         c->onBecameInvisible();
     }
   };
-  for (uint64_t id : left) notify(id, false);
-  for (uint64_t id : became) notify(id, true);
+  for (uint64_t id : left_) notify(id, false);
+  for (uint64_t id : became_) notify(id, true);
 }
 
-void VisibilitySystem::entityRemoved(Entity& e) { visible_.erase(e.id()); }
+void VisibilitySystem::entityRemoved(Entity& e) {
+  auto it = std::lower_bound(visible_.begin(), visible_.end(), e.id());
+  if (it != visible_.end() && *it == e.id()) visible_.erase(it);
+}
 
-bool VisibilitySystem::isVisible(const Entity& e) const { return visible_.count(e.id()) != 0; }
+bool VisibilitySystem::isVisible(const Entity& e) const {
+  return std::binary_search(visible_.begin(), visible_.end(), e.id());
+}
 
-void installVisibility(Engine& engine) {
-  if (engine.system<VisibilitySystem>()) return;
-  auto s = std::make_unique<VisibilitySystem>();
-  s->engine_ = &engine;
-  engine.addSystem(std::move(s));
+VisibilitySystem& installVisibility(Engine& engine) {
+  if (auto* existing = engine.system<VisibilitySystem>()) return *existing;
+  auto* s = engine.addSystem(std::make_unique<VisibilitySystem>(engine));
+  // Sprites that joined before the system existed.
+  for (Component* c : engine.componentsOf<SpriteRenderer>()) s->componentAdded(*c);
+  return *s;
 }
 
 }  // namespace rd

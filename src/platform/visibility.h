@@ -3,15 +3,18 @@
 // notifications for entities with sprites. Runs headless too, against the
 // backend's nominal view size.
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sprite_index.h"
 #include "platform/system.h"
 
 namespace rd {
 
 class Engine;
+class Entity;
+class Component;
+struct ComponentType;
 class Camera;
 class SpriteRenderer;
 
@@ -56,19 +59,30 @@ bool currentView(const Engine& engine, WorldView& out, int width = 0, int height
 // turned pictures included; false if it draws nothing.
 bool spriteBounds(const SpriteRenderer& r, glm::vec4& out);
 
+// Keeps the sprite index (sprite_index.h) and tells entities when they come
+// into and leave the main camera's view.
 class VisibilitySystem : public System {
  public:
+  explicit VisibilitySystem(Engine& engine) : engine_(engine) {}
   void visibility() override;
+  void componentAdded(Component& c) override;
+  void componentRemoved(Component& c) override;
+  void entityActivation(Entity& e, bool active) override;
   void entityRemoved(Entity& e) override;
   bool isVisible(const Entity& e) const;
 
+  // Every sprite, up to date as of the last refresh; the front end draws from it.
+  SpriteIndex& sprites() { return sprites_; }
+
  private:
-  Engine* engine_ = nullptr;
-  std::unordered_set<uint64_t> visible_;
-  std::vector<uint64_t> scratch_;
-  friend void installVisibility(Engine&);
+  Engine& engine_;
+  const ComponentType* spriteType_ = nullptr;
+  SpriteIndex sprites_;
+  std::vector<uint64_t> visible_, now_, became_, left_;  // entity ids, sorted
+  std::vector<const SpriteEntry*> seen_;
 };
 
-void installVisibility(Engine& engine);
+// Adds the system (once) and takes in the sprites that exist; returns it.
+VisibilitySystem& installVisibility(Engine& engine);
 
 }  // namespace rd

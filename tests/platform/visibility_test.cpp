@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/components/sprite_renderer.h"
 #include "platform/support/frontend_support.h"
@@ -111,6 +112,67 @@ TEST(Visibility, NoCameraSeesNothing) {
   rig.engine->step();
   EXPECT_EQ(log->shown, 1);
   EXPECT_EQ(log->hidden, 1);
+}
+
+// What changes about a moving sprite is seen in the frame it happens, whatever it is.
+TEST(Visibility, ChangesToAMovingSpriteAreSeenInTheirFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(rd::Entity& e, rd::Entity& parent)> change;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"moved far away", [](rd::Entity& e, rd::Entity&) { e.transform.localPosition = {200, 1, -300}; }, false},
+      {"its parent moved away", [](rd::Entity&, rd::Entity& p) { p.transform.setPosition({-90, 0, 0}); }, false},
+      {"grown to reach into the view", [](rd::Entity& e, rd::Entity&) { e.transform.localScale = {6, 6, 6}; }, true},
+      {"lifted above the camera", [](rd::Entity& e, rd::Entity&) { e.transform.localPosition.y = 100; }, false},
+      {"picture taken away",
+       [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = nullptr; }, false},
+      {"a wider picture reaching into the view",
+       [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = rd::Texture::create(160, 16); }, true},
+  };
+  for (const Case& c : cases) {
+    VisRig rig;
+    rd::Entity* parent = rig.engine->createEntity("parent");
+    // Just outside the view on the right, unless it says otherwise.
+    rd::Entity* e = rig.sprite({c.seen ? 14.0f : 0.0f, 1, 0}, parent);
+    auto* log = e->add<SeenLog>();
+    rig.engine->step();
+    ASSERT_EQ(log->shown, c.seen ? 0 : 1) << c.what;
+    c.change(*e, *parent);
+    rig.engine->step();
+    EXPECT_EQ(log->shown, 1) << c.what;
+    EXPECT_EQ(log->hidden, c.seen ? 0 : 1) << c.what;
+  }
+}
+
+// Static sprites are taken to stay put: a change is seen where the camera
+// looks at once, at once after markChanged(), and anywhere within a few frames.
+TEST(Visibility, StaticSpritesAreLookedAtWhereTheViewReachesAndInTurn) {
+  VisRig rig;
+  std::vector<rd::Entity*> far;
+  for (int i = 0; i < 300; ++i) {
+    rd::Entity* e = rig.sprite({100.0f + 2 * (i % 20), 1, 2.0f * (i / 20)});
+    e->get<rd::SpriteRenderer>()->isStatic = true;
+    far.push_back(e);
+  }
+  rd::Entity* near = rig.sprite({0, 1, 0});
+  near->get<rd::SpriteRenderer>()->isStatic = true;
+  auto* nearLog = near->add<SeenLog>();
+  auto* farLog = far[150]->add<SeenLog>();
+  auto* noticed = far[151]->add<SeenLog>();
+  rig.engine->step();
+  EXPECT_EQ(nearLog->shown, 1);
+  near->get<rd::SpriteRenderer>()->enabled = false;
+  rig.engine->step();
+  EXPECT_EQ(nearLog->hidden, 1) << "in view: at once";
+  far[151]->transform.localPosition = {2, 1, 2};
+  far[151]->get<rd::SpriteRenderer>()->markChanged();
+  far[150]->transform.localPosition = {-2, 1, -2};
+  rig.engine->step();
+  EXPECT_EQ(noticed->shown, 1) << "marked: at once";
+  rig.engine->runFrames(10);
+  EXPECT_EQ(farLog->shown, 1) << "unmarked: within a few frames";
 }
 
 TEST(SpriteOrientation, TurnOnScreenFromTheRestingOrientation) {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/component_registry.h"
+#include "platform/engine.h"
 #include "platform/entity.h"
+#include "platform/visibility.h"
 
 namespace rd {
 
@@ -23,8 +25,16 @@ float screenAngleDegrees(const Quat& q) {
   return std::atan2(up.x, up.z) * kToDeg;
 }
 
+void SpriteRenderer::markChanged() {
+  if (!Engine::exists()) return;
+  if (auto* v = engine().system<VisibilitySystem>()) v->sprites().touch(*this);
+}
+
 void markStatic(Entity& root, bool isStatic) {
-  for (SpriteRenderer* r : root.getAll<SpriteRenderer>()) r->isStatic = isStatic;
+  for (SpriteRenderer* r : root.getAll<SpriteRenderer>()) {
+    r->isStatic = isStatic;
+    r->markChanged();
+  }
   for (Entity* c : root.children()) markStatic(*c, isStatic);
 }
 

@@ -25,8 +25,9 @@ class SpriteRenderer : public Component {
   bool flipY = false;
   float pixelsPerUnit = 8;  // a 16-pixel picture covers one 2-unit cell
   int sortingOrder = 0;
-  // Never moves or changes: the front end draws such sprites from cached
-  // batches (a whole floor in a few calls) and rebuilds a batch when one changes.
+  // Stays where it is: the front end draws such sprites from cached batches
+  // (a whole floor in a few calls). A change to one is seen where the camera
+  // looks, and elsewhere within a few frames; markChanged() has it seen at once.
   bool isStatic = false;
 
   glm::ivec4 effectiveRect() const {
@@ -39,7 +40,10 @@ class SpriteRenderer : public Component {
   void setMainTexture(std::shared_ptr<Texture> t) {
     texture = std::move(t);
     rect = {0, 0, 0, 0};
+    if (isStatic) markChanged();
   }
+  // Something about a static sprite changed (its place, its picture).
+  void markChanged();
 };
 
 // How far a sprite with this world rotation is turned on the screen, clockwise,
