@@ -14,6 +14,7 @@
 // `mallocs`: every malloc of the process, the libraries' included) and the
 // resident memory (`rss_mb`).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,7 +25,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/game_setup.h"

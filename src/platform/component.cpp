@@ -1,8 +1,8 @@
 #include "platform/component.h"
 
 #include "platform/engine.h"
-#include "platform/internal/engine_core.h"
 #include "platform/entity.h"
+#include "platform/internal/engine_core.h"
 #include "platform/log.h"
 
 namespace rd {

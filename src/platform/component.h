@@ -69,12 +69,12 @@ class Component {
   friend class Engine;
   Entity* entity_ = nullptr;
   const ComponentType* type_ = nullptr;
-  uint64_t seq_ = 0;              // attachment order, engine-wide
-  uint32_t typeSlot_ = ~0u;       // place in the engine's list of its type
+  uint64_t seq_ = 0;         // attachment order, engine-wide
+  uint32_t typeSlot_ = ~0u;  // place in the engine's list of its type
   bool awoken_ = false;
   bool started_ = false;
   bool removed_ = false;
-  bool scheduled_ = false;        // has had timed calls or routines
+  bool scheduled_ = false;  // has had timed calls or routines
 };
 
 }  // namespace rd

@@ -167,10 +167,9 @@ bool registerComponent(const char* name, void (*fill)(ComponentDef<T>&)) {
 
 }  // namespace rd
 
-#define RD_COMPONENT_IMPL(Type, Name, Id)                                           \
-  static void rd_fill_##Id(::rd::ComponentDef<Type>& d);                            \
-  [[maybe_unused]] static const bool rd_registered_##Id =                           \
-      ::rd::registerComponent<Type>(Name, &rd_fill_##Id);                           \
+#define RD_COMPONENT_IMPL(Type, Name, Id)                                                                     \
+  static void rd_fill_##Id(::rd::ComponentDef<Type>& d);                                                      \
+  [[maybe_unused]] static const bool rd_registered_##Id = ::rd::registerComponent<Type>(Name, &rd_fill_##Id); \
   static void rd_fill_##Id([[maybe_unused]] ::rd::ComponentDef<Type>& d)
 
 // Registers a component type under a content name; the block fills its field table.

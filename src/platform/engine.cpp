@@ -271,8 +271,7 @@ void Engine::destroy(Entity* e, float delay) {
 }
 
 void Engine::Core::markComponentRemoved(Component* c) {
-  if (std::find(pendingComponentRemovals.begin(), pendingComponentRemovals.end(), c) ==
-      pendingComponentRemovals.end())
+  if (std::find(pendingComponentRemovals.begin(), pendingComponentRemovals.end(), c) == pendingComponentRemovals.end())
     pendingComponentRemovals.push_back(c);
 }
 
@@ -315,8 +314,7 @@ std::vector<Entity*> Engine::rootEntities() const {
 
 // ---------------------------------------------------------------- scheduling
 
-void Engine::Core::addTimer(Component* owner, std::string name, float delay, float interval,
-                            std::function<void()> fn) {
+void Engine::Core::addTimer(Component* owner, std::string name, float delay, float interval, std::function<void()> fn) {
   owner->scheduled_ = true;
   timers.push_back(
       Timer{owner, std::move(name), engine.time.time + std::max(0.0f, delay), interval, std::move(fn), timerSeq++});

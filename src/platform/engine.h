@@ -84,7 +84,9 @@ class Engine {
   Entity* instantiate(const Entity& original, Vec3 position, Quat rotation, Entity* parent = nullptr);
   // Removal happens at the end of the frame (or after delay seconds).
   void destroy(Entity* e, float delay = 0);
-  void destroy(Component* c) { if (c) c->entity().removeComponent(c); }
+  void destroy(Component* c) {
+    if (c) c->entity().removeComponent(c);
+  }
 
   // Active entities only.
   Entity* findWithTag(const std::string& tag) const;

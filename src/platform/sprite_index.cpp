@@ -177,8 +177,8 @@ void SpriteIndex::file(uint32_t i) {
   int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
   const glm::vec4& b = e.bounds;
   // Far out or broken numbers are not filed: nothing can see them.
-  bool fileable = e.drawable && std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.z) &&
-                  std::isfinite(b.w) && std::fabs(b.x) < 1e8f && std::fabs(b.y) < 1e8f && b.z < 1e5f && b.w < 1e5f;
+  bool fileable = e.drawable && std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(b.w) &&
+                  std::fabs(b.x) < 1e8f && std::fabs(b.y) < 1e8f && b.z < 1e5f && b.w < 1e5f;
   if (fileable) {
     cx0 = static_cast<int>(std::floor(b.x / kCell));
     cz0 = static_cast<int>(std::floor(b.y / kCell));
@@ -323,7 +323,8 @@ void SpriteIndex::query(const WorldView& view, std::vector<const SpriteEntry*>& 
         scratch_.push_back(i);
       }
   };
-  double span = (std::floor(x1 / kCell) - std::floor(x0 / kCell) + 1.0) * (std::floor(z1 / kCell) - std::floor(z0 / kCell) + 1.0);
+  double span =
+      (std::floor(x1 / kCell) - std::floor(x0 / kCell) + 1.0) * (std::floor(z1 / kCell) - std::floor(z0 / kCell) + 1.0);
   if (!(span <= static_cast<double>(cells_.size()))) {
     // A view wider than the filed ground: every cell.
     for (auto& [key, cell] : cells_) take(cell);

@@ -53,7 +53,7 @@ struct SpriteEntry {
   bool active = false;    // the entity is active in the hierarchy
   bool isStatic = false;  // filed as static (the sprite's flag may have changed since)
   // Worked out from what was seen.
-  bool drawable = false;  // a picture of some size
+  bool drawable = false;         // a picture of some size
   glm::vec4 bounds{0, 0, 0, 0};  // footprint on the ground: x, z, width, depth
   float angle = 0;               // turn on the screen, clockwise degrees
   // Filing.
@@ -122,7 +122,7 @@ class SpriteIndex {
   std::vector<SpriteEntry> entries_;
   std::vector<uint32_t> free_;
   std::unordered_map<const SpriteRenderer*, uint32_t> bySprite_;
-  std::vector<uint32_t> moving_;  // moving sprites on active entities
+  std::vector<uint32_t> moving_;   // moving sprites on active entities
   std::vector<uint32_t> statics_;  // every static entry, swept in turn
   size_t sweepAt_ = 0;
   std::unordered_map<int64_t, std::vector<uint32_t>> cells_;

@@ -228,8 +228,8 @@ TEST_F(EngineTest, FrameHooksRunByEntityThenByAttachmentWhereverAComponentIsAdde
   a->get<HookLog>()->switchOffInUpdate = true;
   hookLog(a, "a2");
   engine->step();
-  EXPECT_EQ(HookLog::log(), (std::vector<std::string>{"a2.start", "a1.update", "b1.update", "b2.update", "b1.late",
-                                                      "b2.late"}));
+  EXPECT_EQ(HookLog::log(),
+            (std::vector<std::string>{"a2.start", "a1.update", "b1.update", "b2.update", "b1.late", "b2.late"}));
 }
 
 TEST_F(EngineTest, AComponentSwitchedOffBeforeItsFirstFrameStartsOnceWhenSwitchedOn) {

@@ -122,12 +122,23 @@ TEST(Visibility, ChangesToAMovingSpriteAreSeenInTheirFrame) {
     bool seen;
   };
   const Case cases[] = {
-      {"moved far away", [](rd::Entity& e, rd::Entity&) { e.transform.localPosition = {200, 1, -300}; }, false},
-      {"its parent moved away", [](rd::Entity&, rd::Entity& p) { p.transform.setPosition({-90, 0, 0}); }, false},
-      {"grown to reach into the view", [](rd::Entity& e, rd::Entity&) { e.transform.localScale = {6, 6, 6}; }, true},
+      {"moved far away",
+       [](rd::Entity& e, rd::Entity&) {
+         e.transform.localPosition = {200, 1, -300};
+       },
+       false},
+      {"its parent moved away",
+       [](rd::Entity&, rd::Entity& p) {
+         p.transform.setPosition({-90, 0, 0});
+       },
+       false},
+      {"grown to reach into the view",
+       [](rd::Entity& e, rd::Entity&) {
+         e.transform.localScale = {6, 6, 6};
+       },
+       true},
       {"lifted above the camera", [](rd::Entity& e, rd::Entity&) { e.transform.localPosition.y = 100; }, false},
-      {"picture taken away",
-       [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = nullptr; }, false},
+      {"picture taken away", [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = nullptr; }, false},
       {"a wider picture reaching into the view",
        [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = rd::Texture::create(160, 16); }, true},
   };
