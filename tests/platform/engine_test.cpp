@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,9 +43,9 @@ namespace {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("rd-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The process id too: other checkouts run the same tests on this machine at the same time.
+    root_ = std::filesystem::temp_directory_path() / ("rd-engine-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "content/scenes");
     std::filesystem::create_directories(root_ / "content/templates");
     std::filesystem::create_directories(root_ / "data");
