@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "persistence/records/layouts.h"
+#include "platform/nrbf/reader.h"
 #include "platform/nrbf/records_enum.h"
 
 namespace rd::records {
@@ -630,7 +631,10 @@ std::optional<AnyRecord> read_stream(std::span<const std::uint8_t> bytes) {
   try {
     Reader reader(bytes);
     AnyRecord r = reader.read();
-    if (!validate(r)) return std::nullopt;
+    // The library identity is the one string outside the record; the graph
+    // reader refuses it when the writer would.
+    if (!validate(r) || reader.library.size() > kMaxStringBytes || !nrbf::valid_utf8(reader.library))
+      return std::nullopt;
     const std::vector<std::uint8_t> again = write_stream(r, reader.library);
     if (again.size() != bytes.size() || std::memcmp(again.data(), bytes.data(), bytes.size()) != 0) return std::nullopt;
     return r;

@@ -1,7 +1,10 @@
 // What the reader accepts from other writers and refuses as bad input, read as save records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
 
 #include "persistence/records/codec.h"
 #include "persistence/records/samples.h"
@@ -419,6 +422,26 @@ TEST(NrbfReaderBadInput, OtherMalformedStreams) {
   r = records::decode(spare.b);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("class TextureSerializer has 2 members, expected 1"), std::string::npos) << r.error();
+}
+
+}  // namespace
+}  // namespace rd::test
+
+namespace rd::test {
+namespace {
+
+// The fuzzer's seeds stay valid saves of all four kinds (when a bound
+// changes, tools/fuzz/make_seeds.sh writes them again).
+TEST(NrbfReader, TheFuzzSeedsAreValidSavesOfEveryKind) {
+  std::set<std::string> kinds;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(RUNEDEEP_SOURCE_DIR) + "/tests/fuzz/seeds")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto r = records::decode(bytes);
+    ASSERT_TRUE(r.ok()) << e.path() << ": " << r.error();
+    kinds.insert(records::class_name(*r));
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"saveload", "SaveLoadItems", "SaveLoadItemsDepo", "SaveLoadPlayerSkin"}));
 }
 
 }  // namespace

@@ -69,6 +69,12 @@ TEST(SaveRecordStream, DeclinesEverythingElse) {
   auto cut = bytes;
   cut.pop_back();
   EXPECT_FALSE(read_stream(cut));
+  // A library identity that is not UTF-8, which the graph reader refuses.
+  const auto odd_library = write_stream(AnyRecord{sample_stats()},
+                                        "Rune\xf5"
+                                        "deep");
+  EXPECT_FALSE(read_stream(odd_library));
+  EXPECT_FALSE(decode(odd_library).ok());
   saveload refused = sample_stats();
   refused.hp = 0;
   EXPECT_FALSE(read_stream(write_stream(AnyRecord{refused}, kGameLibrary)));
