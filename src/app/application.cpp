@@ -21,10 +21,13 @@
 namespace {
 
 int validate(rd::Engine& engine) {
-  auto problems = engine.validateContent();
+  std::vector<std::string> warnings;
+  auto problems = engine.validateContent(&warnings);
   for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-  std::printf("content: %zu templates, %zu scenes, %zu problems\n", engine.assets.allTemplateNames().size(),
-              engine.assets.allSceneNames().size(), problems.size());
+  for (auto& w : warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+  std::printf("content: %zu templates, %zu scenes, %zu problems, %zu warnings\n",
+              engine.assets.allTemplateNames().size(), engine.assets.allSceneNames().size(), problems.size(),
+              warnings.size());
   return problems.empty() ? 0 : 1;
 }
 

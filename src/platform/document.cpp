@@ -10,7 +10,9 @@
 // A scene: { "entities": [ ... ] }. A template: one entity object.
 // Entity and component references in fields are paths relative to the document's
 // root ("." is the root itself); in scenes the first part names a root entity.
+#include <fstream>
 #include <functional>
+#include <set>
 
 #include "platform/engine.h"
 #include "platform/internal/engine_core.h"
@@ -18,7 +20,12 @@
 
 namespace rd {
 
-namespace {}  // namespace
+namespace {
+// "entities[3]" + "components[1]": positions inside a document, joined by dots.
+std::string inside(const std::string& where, const std::string& part) {
+  return where.empty() ? part : where + "." + part;
+}
+}  // namespace
 
 class DocumentLoader {
  public:
@@ -26,8 +33,24 @@ class DocumentLoader {
   std::vector<std::string>& errors;
   std::string source;
   int depth = 0;
+  // Where the documents that led here placed the one being built:
+  // "scenes/prologue.json entities[12] → ".
+  std::string chain;
 
-  void error(const std::string& where, const std::string& what) { errors.push_back(source + ": " + where + ": " + what); }
+  // A file by its name under the content folder, as content names it.
+  std::string shortName(const std::string& path) const {
+    std::string root = engine.assets.root();
+    if (!root.empty() && root.back() != '/') root += '/';
+    return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+  }
+  std::string here(const std::string& where) const {
+    return chain + shortName(source) + (where.empty() ? "" : " " + where);
+  }
+  void error(const std::string& where, const std::string& what) { errors.push_back(here(where) + ": " + what); }
+
+  // A template or a scene, with its references resolved.
+  static Entity* buildAll(Engine& engine, const nlohmann::json& doc, const std::string& source, Entity* parent,
+                          std::vector<std::string>& errors, const std::string* nameOverride);
 
   static bool readVec3(const nlohmann::json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
@@ -53,8 +76,8 @@ class DocumentLoader {
       error(where, "an entity must be an object");
       return;
     }
-    static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "template",
-                                  "components", "children", "comment"};
+    static const char* known[] = {"name",  "tag",      "active",     "position", "rotation",
+                                  "scale", "template", "components", "children", "comment"};
     for (auto& [k, v] : j.items()) {
       bool ok = false;
       for (const char* kk : known) ok = ok || k == kk;
@@ -103,7 +126,7 @@ class DocumentLoader {
         error(where, "components must be a list");
       } else {
         for (size_t i = 0; i < comps.size(); ++i)
-          applyComponent(comps[i], e, ctx, where + ".components[" + std::to_string(i) + "]");
+          applyComponent(comps[i], e, ctx, inside(where, "components[" + std::to_string(i) + "]"));
       }
     }
     if (j.contains("children")) {
@@ -115,7 +138,7 @@ class DocumentLoader {
         // overrides that child instead of adding another.
         const size_t inherited = e->children_.size();
         for (size_t i = 0; i < kids.size(); ++i) {
-          std::string at = where + ".children[" + std::to_string(i) + "]";
+          std::string at = inside(where, "children[" + std::to_string(i) + "]");
           if (Entity* same = inheritedChild(kids[i], e, inherited)) {
             applyEntity(kids[i], same, ctx, at);
             continue;
@@ -148,6 +171,8 @@ class DocumentLoader {
     // A template's component of the same type is overridden, not doubled.
     Component* c = e->getByTypeName(typeName);
     if (!c) c = e->attach(type->create(), *type);
+    // References resolved later report where they were written.
+    ctx.source = here("");
     ctx.where = where;
     for (auto& [k, v] : cj.items()) {
       if (k == "type" || k == "comment") continue;
@@ -189,12 +214,14 @@ class DocumentLoader {
           LoadContext inner;
           inner.engine = &engine;
           inner.source = engine.assets.templatePath(tname);
-          std::string saved = source;
+          const std::string savedSource = source, savedChain = chain;
+          chain = here(where) + " → ";
           source = inner.source;
           // The template may start from another template in turn.
-          e = build(*doc, parent, inner, "template");
+          e = build(*doc, parent, inner, "");
           if (e && !doc->contains("name")) e->name = tname.substr(tname.find_last_of('/') + 1);
-          source = saved;
+          source = savedSource;
+          chain = savedChain;
           for (auto& d : inner.deferred) d(errors);
         }
       }
@@ -207,24 +234,74 @@ class DocumentLoader {
   }
 };
 
+namespace {
+
+// The part of a content error that says where it stands: after the last "→".
+std::string innermost(const std::string& error) {
+  const std::string arrow = " → ";
+  const size_t at = error.rfind(arrow);
+  return at == std::string::npos ? error : error.substr(at + arrow.size());
+}
+
+// Calls by name that a field holds: any object of the field's value with a component
+// and an operation, however the field nests them.
+void collectBindings(const nlohmann::json& j, std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_object()) {
+    if (j.contains("component") && j.contains("op") && j["component"].is_string() && j["op"].is_string())
+      out.emplace_back(j["component"].get<std::string>(), j["op"].get<std::string>());
+    for (const auto& [k, v] : j.items()) collectBindings(v, out);
+  } else if (j.is_array()) {
+    for (const auto& v : j) collectBindings(v, out);
+  }
+}
+
+// "component.op" lines of the content's list of operations that content binds before
+// the feature that brings them is built.
+std::set<std::string> knownMissingOperations(const std::string& contentRoot) {
+  std::set<std::string> out;
+  std::ifstream in(contentRoot + "/known_missing_operations.txt");
+  for (std::string line; std::getline(in, line);) {
+    line = line.substr(0, line.find('#'));
+    const size_t b = line.find_first_not_of(" \t\r"), e = line.find_last_not_of(" \t\r");
+    if (b != std::string::npos) out.insert(line.substr(b, e - b + 1));
+  }
+  return out;
+}
+
+}  // namespace
 
 Entity* Engine::buildDocument(const nlohmann::json& doc, const std::string& source, Entity* parent,
                               std::vector<std::string>& errors, const std::string* nameOverride) {
-  DocumentLoader b{*this, errors, source};
+  const size_t firstNew = errors.size();
+  Entity* root = DocumentLoader::buildAll(*this, doc, source, parent, errors, nameOverride);
+  // A template placed a thousand times reports its faults once.
+  size_t kept = firstNew;
+  for (size_t i = firstNew; i < errors.size(); ++i)
+    if (core_->reportedContentErrors.insert(innermost(errors[i])).second) {
+      if (kept != i) errors[kept] = std::move(errors[i]);
+      ++kept;
+    }
+  errors.resize(kept);
+  return root;
+}
+
+Entity* DocumentLoader::buildAll(Engine& engine, const nlohmann::json& doc, const std::string& source, Entity* parent,
+                                 std::vector<std::string>& errors, const std::string* nameOverride) {
+  DocumentLoader b{engine, errors, source, 0, {}};
   LoadContext ctx;
-  ctx.engine = this;
+  ctx.engine = &engine;
   ctx.source = source;
   if (doc.is_object() && doc.contains("entities")) {
     // A scene: several roots; references name a root first.
     if (!doc["entities"].is_array()) {
-      errors.push_back(source + ": entities must be a list");
+      b.error("", "entities must be a list");
       return nullptr;
     }
     std::vector<Entity*> roots;
     Entity* first = nullptr;
     for (size_t i = 0; i < doc["entities"].size(); ++i) {
       LoadContext rc;
-      rc.engine = this;
+      rc.engine = &engine;
       rc.source = source;
       Entity* r = b.build(doc["entities"][i], parent, rc, "entities[" + std::to_string(i) + "]");
       if (r) roots.push_back(r);
@@ -232,53 +309,89 @@ Entity* Engine::buildDocument(const nlohmann::json& doc, const std::string& sour
       for (auto& d : rc.deferred) ctx.deferred.push_back(std::move(d));
     }
     // Resolve scene-wide: a path's first part is a root of this scene.
-    core_->sceneRootsForRefs = &roots;
+    engine.core_->sceneRootsForRefs = &roots;
     for (auto& d : ctx.deferred) d(errors);
-    core_->sceneRootsForRefs = nullptr;
+    engine.core_->sceneRootsForRefs = nullptr;
     return first;
   }
-  Entity* root = b.build(doc, parent, ctx, "root");
+  Entity* root = b.build(doc, parent, ctx, "");
   if (root && nameOverride) root->name = *nameOverride;
   for (auto& d : ctx.deferred) d(errors);
   return root;
 }
 
-std::vector<std::string> Engine::validateContent() {
+std::vector<Entity*> Engine::Core::buildRoots(const nlohmann::json& doc, const std::string& source,
+                                              std::vector<std::string>& errors) {
+  engine.buildDocument(doc, source, nullptr, errors);
+  std::vector<Entity*> roots;
+  for (auto& e : engine.entities_)
+    if (!e->constructed_ && !e->parent_) roots.push_back(e.get());
+  return roots;
+}
+
+std::vector<std::string> Engine::validateContent(std::vector<std::string>* warnings) {
   std::vector<std::string> problems;
-  auto discard = [&](Entity* e) {
-    if (!e) return;
-    // Never awoken, so no hooks run.
-    core_->removeNow(e);
-    core_->freeRemoved();
+  core_->reportedContentErrors.clear();
+  const std::set<std::string> knownMissing = knownMissingOperations(assets.root());
+  std::set<std::string> checkedBindings;
+  // Each missing operation once, where it is first bound.
+  auto checkBindings = [&](const std::string& source, Entity& root) {
+    std::vector<Entity*> all;
+    core_->collectSubtree(&root, all);
+    for (Entity* x : all) {
+      Entity& e = *x;
+      for (const auto& c : e.components()) {
+        for (const FieldInfo& f : c->type().fields) {
+          std::vector<std::pair<std::string, std::string>> bindings;
+          collectBindings(f.get(*c), bindings);
+          for (const auto& [component, op] : bindings) {
+            const std::string call = component + "." + op;
+            if (!checkedBindings.insert(call).second) continue;
+            const ComponentType* t = ComponentRegistry::instance().byName(component);
+            if (t && t->operation(op)) continue;
+            const std::string what =
+                source + " " + e.path() + " " + c->type().name + "." + f.name + ": " +
+                (t ? component + " has no operation \"" + op + "\"" : "no component type \"" + component + "\"");
+            if (!knownMissing.count(call))
+              problems.push_back(what);
+            else if (warnings)
+              warnings->push_back(what + " (known missing)");
+          }
+        }
+      }
+    }
   };
-  for (const std::string& name : assets.allTemplateNames()) {
-    std::string err;
-    const nlohmann::json* doc = assets.templateDocument(name, &err);
+  // One document: built, its bindings checked, then removed unawoken (no hooks run).
+  auto check = [&](const nlohmann::json* doc, const std::string& err, const std::string& path) {
     if (!doc) {
       problems.push_back(err);
-      continue;
+      return;
     }
     std::vector<std::string> errors;
-    Entity* e = buildDocument(*doc, assets.templatePath(name), nullptr, errors);
-    for (auto& x : errors) problems.push_back(x);
-    discard(e);
-  }
+    const std::vector<Entity*> roots = core_->buildRoots(*doc, path, errors);
+    for (auto& x : errors) problems.push_back(std::move(x));
+    const std::string source = path.rfind(assets.root(), 0) == 0 ? path.substr(assets.root().size() + 1) : path;
+    for (Entity* r : roots) checkBindings(source, *r);
+    for (Entity* r : roots) core_->removeNow(r);
+    core_->freeRemoved();
+  };
+  // Scenes first, so a fault in a template they place is named with the scene's place.
   for (const std::string& name : assets.allSceneNames()) {
     std::string err;
     const nlohmann::json* doc = assets.sceneDocument(name, &err);
-    if (!doc) {
-      problems.push_back(err);
-      continue;
-    }
-    std::vector<std::string> errors;
-    std::vector<Entity*> before;
-    for (auto& e : entities_) before.push_back(e.get());
-    buildDocument(*doc, assets.scenePath(name), nullptr, errors);
-    for (auto& x : errors) problems.push_back(x);
-    std::vector<Entity*> made;
-    for (auto& e : entities_)
-      if (!e->constructed_ && !e->parent_) made.push_back(e.get());
-    for (Entity* e : made) discard(e);
+    check(doc, err, assets.scenePath(name));
+  }
+  for (const std::string& name : assets.allTemplateNames()) {
+    std::string err;
+    const nlohmann::json* doc = assets.templateDocument(name, &err);
+    check(doc, err, assets.templatePath(name));
+  }
+  // A listed operation that exists now: its line goes, so the list only shrinks.
+  for (const std::string& call : knownMissing) {
+    const size_t dot = call.find('.');
+    const ComponentType* t = ComponentRegistry::instance().byName(call.substr(0, dot));
+    if (dot != std::string::npos && t && t->operation(call.substr(dot + 1)))
+      problems.push_back("known_missing_operations.txt: " + call + " exists now; remove its line");
   }
   return problems;
 }

@@ -574,11 +574,8 @@ bool Engine::loadSceneNow(const std::string& name) {
   core_->runRemovals();
   sceneName_ = name;
   std::vector<std::string> errors;
-  buildDocument(*doc, assets.scenePath(name), nullptr, errors);
+  const std::vector<Entity*> roots = core_->buildRoots(*doc, assets.scenePath(name), errors);
   for (auto& e2 : errors) logError("scene " + name + ": " + e2);
-  std::vector<Entity*> roots;
-  for (auto& e : entities_)
-    if (!e->constructed_ && !e->parent_) roots.push_back(e.get());
   for (Entity* r : roots) {
     std::vector<std::string> none;
     core_->finishInstantiate(r, none, "scene " + name);

@@ -115,8 +115,10 @@ class Engine {
   // Builds entities from a document; used for scenes and templates.
   Entity* buildDocument(const nlohmann::json& doc, const std::string& source, Entity* parent,
                         std::vector<std::string>& errors, const std::string* nameOverride = nullptr);
-  // Checks every template and scene; returns the problems found.
-  std::vector<std::string> validateContent();
+  // Checks every template and scene and every binding they make to an operation by
+  // name; returns the problems found, each once. Bindings to operations listed in the
+  // content's known_missing_operations.txt (features not built yet) go to warnings.
+  std::vector<std::string> validateContent(std::vector<std::string>* warnings = nullptr);
 
   // The live components of one type (on built entities, not removed), in no
   // fixed order: what a system walks instead of every entity.

@@ -1,4 +1,4 @@
-// Templates that start from other templates.
+// Templates that start from other templates; content errors and bindings as the validator reports them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +6,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ struct Part : rd::Component {
 }  // namespace
 
 RD_COMPONENT(Part, "test_Part") { d.field("value", &Part::value).field("other", &Part::other); }
+
+namespace {
+struct Bell : rd::Component {
+  void ring() {}
+};
+}  // namespace
+
+RD_COMPONENT(Bell, "test_Bell") { d.op("ring", &Bell::ring); }
 
 namespace {
 
@@ -71,6 +80,70 @@ TEST_F(TemplateChainTest, EachLevelOverridesFieldsAndNamedChildren) {
 
 TEST_F(TemplateChainTest, ATemplateStartingFromItselfIsAnErrorNotAHang) {
   EXPECT_FALSE(engine->validateContent().empty());
+}
+
+// A content folder of its own, written by each test.
+class ContentCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("rd-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root_);
+    for (const char* d : {"content/templates/ui", "content/scenes", "data"})
+      std::filesystem::create_directories(root_ / d);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / "content" / rel) << text; }
+  std::unique_ptr<rd::Engine> makeEngine() {
+    rd::EngineConfig cfg;
+    cfg.contentRoot = (root_ / "content").string();
+    cfg.dataDir = (root_ / "data").string();
+    return std::make_unique<rd::Engine>(cfg);
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(ContentCheckTest, AFaultInATemplateIsNamedWithTheWholeChainAndReportedOnce) {
+  write("templates/ui/bad.json",
+        R"({"name": "bad", "components": [{"type": "test_Part"}, {"type": "BoxCollider", "isTriger": true}]})");
+  write("templates/ui/panel.json", R"({"name": "panel", "children": [{"name": "inner", "template": "ui/bad"}]})");
+  write("scenes/one.json", R"({"entities": [{"name": "a"}, {"template": "ui/panel"}, {"template": "ui/bad"}]})");
+  write("scenes/two.json", R"({"entities": [{"template": "ui/bad"}]})");
+  auto engine = makeEngine();
+  const auto problems = engine->validateContent();
+  ASSERT_EQ(problems.size(), 1u) << problems.size();
+  EXPECT_EQ(problems[0],
+            "scenes/one.json entities[1] \u2192 templates/ui/panel.json children[0] \u2192 templates/ui/bad.json "
+            "components[1]: BoxCollider has no field \"isTriger\"");
+
+  // Placed again and again in play, the fault is logged once.
+  std::vector<std::string> lines;
+  rd::LogSink old = rd::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  auto fresh = makeEngine();
+  for (int i = 0; i < 3; ++i) fresh->instantiate("ui/bad", rd::Vec3(0, 0, 0));
+  rd::setLogSink(old);
+  int mentions = 0;
+  for (const auto& l : lines) mentions += l.find("isTriger") != std::string::npos;
+  EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(ContentCheckTest, BindingsToMissingOperationsAreProblemsUnlessListedAndAListedOneThatExistsIsToo) {
+  write("templates/ui/controls.json", R"({"name": "controls", "children": [
+    {"name": "a", "components": [{"type": "Button", "onClick": [{"find": "x", "component": "test_Bell", "op": "ring"}]}]},
+    {"name": "b", "components": [{"type": "Button", "onClick": [{"find": "x", "component": "test_Bell", "op": "chime"}]}]},
+    {"name": "c", "components": [{"type": "Button", "onClick": [{"findTag": "x", "component": "test_Bell", "op": "toll"}]}]},
+    {"name": "d", "components": [{"type": "Button", "onClick": [{"find": "x", "component": "test_Gong", "op": "hit"}]}]},
+    {"name": "e", "components": [{"type": "Button", "onClick": [{"find": "x", "component": "test_Bell", "op": "chime"}]}]}]})");
+  write("known_missing_operations.txt", "# not built yet\ntest_Bell.toll\n  test_Bell.ring   # built since\n");
+  auto engine = makeEngine();
+  std::vector<std::string> warnings;
+  const auto problems = engine->validateContent(&warnings);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0], "templates/ui/controls.json controls/b Button.onClick: test_Bell has no operation \"chime\"");
+  EXPECT_EQ(problems[1], "templates/ui/controls.json controls/d Button.onClick: no component type \"test_Gong\"");
+  EXPECT_EQ(problems[2], "known_missing_operations.txt: test_Bell.ring exists now; remove its line");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("test_Bell has no operation \"toll\" (known missing)"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // own sources include this; game code uses engine.h.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,9 @@ struct Engine::Core {
   std::vector<RoutineSlot> routines;
   uint64_t timerSeq = 0;
   const std::vector<Entity*>* sceneRootsForRefs = nullptr;
+  // Content errors already reported, by where they stand: each is reported once
+  // however many documents place the template that holds it.
+  std::set<std::string> reportedContentErrors;
   HookList updaters, lateUpdaters;
   std::vector<std::vector<Component*>> byType;  // by ComponentType::index
   std::vector<Entity*> subtree;                 // scratch for activation, a stack shared by nested calls
@@ -89,6 +93,9 @@ struct Engine::Core {
   void markComponentRemoved(Component* c);
   void collectSubtree(Entity* e, std::vector<Entity*>& out) const;
   Entity* finishInstantiate(Entity* e, std::vector<std::string>& errors, const std::string& what);
+  // Builds a document and returns the root entities it made, not yet finished.
+  std::vector<Entity*> buildRoots(const nlohmann::json& doc, const std::string& source,
+                                  std::vector<std::string>& errors);
   Entity* placeTemplate(const std::string& templateName, Entity* parent, const Vec3* position, const Quat* rotation);
   // The type lists hold the components of built entities.
   void listAdd(Component& c);
