@@ -15,7 +15,6 @@
 #include "inventory/inventory.h"
 #include "items/itemgeneration.h"
 #include "platform/components/physics_components.h"
-#include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "player/shooting.h"
 #include "presentation/notices.h"
@@ -39,15 +38,6 @@ bool isHeroOrPart(const rd::Entity* e, const rd::Entity* hero) {
   for (; e; e = e->parent())
     if (e == hero) return true;
   return false;
-}
-
-void showOnBow() {
-  rd::Entity* bow = rd::engine().findWithTag("bow");
-  rd::Entity* weapon = inventory::inv[2].get();
-  if (!bow || !weapon) return;
-  auto* r = bow->get<rd::SpriteRenderer>();
-  auto* wr = weapon->get<rd::SpriteRenderer>();
-  if (r && wr) r->setMainTexture(wr->mainTexture());
 }
 
 void setProjectile(const char* name) {
@@ -152,6 +142,8 @@ bool equipBackpackSlot(int slot, std::string& error) {
     error = "equip: backpack slot " + std::to_string(slot) + " holds " + kind + ", which is not worn";
     return false;
   }
+  // The backpack screen's rule of equipping (announce, then by kind); the loaded
+  // equipment of a continued game follows its own, slightly different rule.
   general_functions::showOSmessage("The " + s->itemName + " equipped", 1.2f, rd::Color{1, 0.92f, 0.016f, 1}, true);
   if (kind == "armor") {
     inventory::inv[0] = item;
@@ -175,7 +167,7 @@ bool equipBackpackSlot(int slot, std::string& error) {
   } else if (kind == "weapon_bow") {
     inventory::inv[2] = item;
     inventory::inv[3] = inventory::makeDefaultItem(3);
-    showOnBow();
+    general_functions::ShowWeaponOnBow();
     inventory::weapon_bowequipped = true;
     inventory::weapon_wandequipped = inventory::weaponequipped = inventory::shieldequipped = false;
     setProjectile("arrow-attackp");
@@ -183,7 +175,7 @@ bool equipBackpackSlot(int slot, std::string& error) {
     general_functions::ChangeWeapon(false);
   } else if (kind == "weapon_wand") {
     inventory::inv[2] = item;
-    showOnBow();
+    general_functions::ShowWeaponOnBow();
     inventory::weapon_wandequipped = true;
     inventory::weaponequipped = inventory::weapon_bowequipped = false;
     setProjectile("fireball-attackp");

@@ -22,16 +22,6 @@ void setCameraZoom(float size) {
     if (auto* c = cam->get<rd::Camera>()) c->orthographicSize = size;
 }
 
-// The drawn bow or wand shows the worn weapon's picture.
-void showWeaponOnBow() {
-  rd::Entity* bow = rd::engine().findWithTag("bow");
-  rd::Entity* weapon = inventory::inv[2].get();
-  if (!bow || !weapon) return;
-  auto* r = bow->get<rd::SpriteRenderer>();
-  auto* wr = weapon->get<rd::SpriteRenderer>();
-  if (r && wr) r->setMainTexture(wr->mainTexture());
-}
-
 rd::Entity* newDefault(int slot) { return inventory::makeDefaultItem(slot); }
 
 void refillVitals() {
@@ -123,7 +113,7 @@ void prologuescript::loadItemsIntoSlots() {
     } else if (kind == "weapon_bow") {
       inventory::inv[2] = item;
       inventory::inv[3] = newDefault(3);
-      showWeaponOnBow();
+      general_functions::ShowWeaponOnBow();
       inventory::weapon_bowequipped = true;
       inventory::weaponequipped = false;
       // A bow and a shield are never worn together: the shield flag goes too,
@@ -133,7 +123,7 @@ void prologuescript::loadItemsIntoSlots() {
       general_functions::ChangeWeapon(false);
     } else if (kind == "weapon_wand") {
       inventory::inv[2] = item;
-      showWeaponOnBow();
+      general_functions::ShowWeaponOnBow();
       inventory::weapon_wandequipped = true;
       inventory::weaponequipped = false;
       inventory::weapon_bowequipped = false;
@@ -144,7 +134,7 @@ void prologuescript::loadItemsIntoSlots() {
   general_functions::updateEQ();
   inventory::loadInventory = false;
   general_functions::updateSTATS();
-  if (inventory::weapon_bowequipped) showWeaponOnBow();
+  if (inventory::weapon_bowequipped) general_functions::ShowWeaponOnBow();
   if (data::levelName == "village") {
     refillVitals();
     general_functions::ShowMessage("Game loaded successfuly.");

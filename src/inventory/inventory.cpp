@@ -145,4 +145,13 @@ void showHeldSprite(const char* path, int slot, bool on) {
 void ChangeWeapon(bool equipordrop) { showHeldSprite("player/weaponsprite", 2, equipordrop); }
 void ChangeShield(bool equipordrop) { showHeldSprite("player/shieldsprite", 3, equipordrop); }
 
+void ShowWeaponOnBow() {
+  rd::Entity* bow = rd::engine().findWithTag("bow");
+  rd::Entity* weapon = inventory::inv[2].get();
+  if (!bow || !weapon) return;
+  auto* r = bow->get<rd::SpriteRenderer>();
+  auto* wr = weapon->get<rd::SpriteRenderer>();
+  if (r && wr) r->setMainTexture(wr->mainTexture());
+}
+
 }  // namespace general_functions

@@ -38,4 +38,6 @@ struct inventory {
 namespace general_functions {
 void ChangeWeapon(bool equipordrop);
 void ChangeShield(bool equipordrop);
+// The hero's ranged-weapon sprite (tag "bow") shows the picture of the item in slot 2.
+void ShowWeaponOnBow();
 }  // namespace general_functions

@@ -7,6 +7,7 @@
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/support/temp_content.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ namespace {
 class TemplateChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("rd-document-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(root_ / "content/templates/kinds");
-    std::filesystem::create_directories(root_ / "data");
     // base <- kind <- strong kind, each overriding a field and the picture child.
     write("templates/kinds/base.json", R"({"name": "base", "tag": "enemy",
       "components": [{"type": "test_Part", "value": 1, "other": 7}],
@@ -48,19 +45,13 @@ class TemplateChainTest : public ::testing::Test {
     write("templates/kinds/strong.json", R"({"template": "kinds/kind",
       "children": [{"name": "zone", "components": [{"type": "test_Part", "value": 21}]}]})");
     write("templates/kinds/loop.json", R"({"template": "kinds/loop"})");
-    rd::EngineConfig cfg;
-    cfg.contentRoot = (root_ / "content").string();
-    cfg.dataDir = (root_ / "data").string();
-    engine = std::make_unique<rd::Engine>(cfg);
+    engine = content_.engine();
   }
-  void TearDown() override {
-    engine.reset();
-    std::filesystem::remove_all(root_);
-  }
-  void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / "content" / rel) << text; }
+  void TearDown() override { engine.reset(); }
+  void write(const std::string& rel, const std::string& text) { content_.write(rel, text); }
   static int valueOf(const rd::Entity* e) { return e ? e->get<Part>()->value : -1; }
 
-  std::filesystem::path root_;
+  rd::test::TempContent content_{"rd-document"};
   std::unique_ptr<rd::Engine> engine;
 };
 
@@ -82,25 +73,11 @@ TEST_F(TemplateChainTest, ATemplateStartingFromItselfIsAnErrorNotAHang) {
   EXPECT_FALSE(engine->validateContent().empty());
 }
 
-// A content folder of its own, written by each test.
 class ContentCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("rd-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-    for (const char* d : {"content/templates/ui", "content/scenes", "data"})
-      std::filesystem::create_directories(root_ / d);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / "content" / rel) << text; }
-  std::unique_ptr<rd::Engine> makeEngine() {
-    rd::EngineConfig cfg;
-    cfg.contentRoot = (root_ / "content").string();
-    cfg.dataDir = (root_ / "data").string();
-    return std::make_unique<rd::Engine>(cfg);
-  }
-  std::filesystem::path root_;
+  void write(const std::string& rel, const std::string& text) { content_.write(rel, text); }
+  std::unique_ptr<rd::Engine> makeEngine() { return content_.engine(); }
+  rd::test::TempContent content_{"rd-content"};
 };
 
 TEST_F(ContentCheckTest, AFaultInATemplateIsNamedWithTheWholeChainAndReportedOnce) {

@@ -10,6 +10,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/entity_ref.h"
+#include "platform/support/temp_content.h"
 
 namespace {
 
@@ -43,30 +44,18 @@ namespace {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The process id too: other checkouts run the same tests on this machine at the same time.
-    root_ = std::filesystem::temp_directory_path() / ("rd-engine-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "content/scenes");
-    std::filesystem::create_directories(root_ / "content/templates");
-    std::filesystem::create_directories(root_ / "data");
     write("scenes/a.json", R"({"entities": [{"name": "keep", "components": [{"type": "test_Probe"}]},
                                           {"name": "drop", "tag": "loose"}]})");
     write("scenes/b.json", R"({"entities": [{"name": "fresh"}]})");
     write("templates/probe.json",
           R"({"name": "probe", "tag": "probe", "components": [{"type": "test_Probe", "value": 3}],
                                     "children": [{"name": "child", "active": false}]})");
-    rd::EngineConfig cfg;
-    cfg.contentRoot = (root_ / "content").string();
-    cfg.dataDir = (root_ / "data").string();
-    engine = std::make_unique<rd::Engine>(cfg);
+    engine = content_.engine();
   }
-  void TearDown() override {
-    engine.reset();
-    std::filesystem::remove_all(root_);
-  }
-  void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / "content" / rel) << text; }
+  void TearDown() override { engine.reset(); }
+  void write(const std::string& rel, const std::string& text) { content_.write(rel, text); }
 
-  std::filesystem::path root_;
+  rd::test::TempContent content_{"rd-engine"};
   std::unique_ptr<rd::Engine> engine;
 };
 
@@ -177,10 +166,7 @@ TEST_F(EngineTest, CopyingAnEntityCopiesItsHierarchy) {
 TEST_F(EngineTest, ContentErrorsNameTheFileAndField) {
   write("templates/bad.json",
         R"({"name": "bad", "components": [{"type": "test_Probe", "valu": 1}, {"type": "nope"}]})");
-  rd::EngineConfig cfg;
-  cfg.contentRoot = (root_ / "content").string();
-  cfg.dataDir = (root_ / "data").string();
-  rd::Engine fresh(cfg);
+  rd::Engine fresh(content_.config());
   auto problems = fresh.validateContent();
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("bad.json"), std::string::npos);
