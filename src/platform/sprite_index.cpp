@@ -190,22 +190,33 @@ void SpriteIndex::file(uint32_t i) {
   if (!fileable) return;
   e.filed = true;
   e.cx0 = cx0, e.cz0 = cz0, e.cx1 = cx1, e.cz1 = cz1;
+  int n = 0;
   for (int x = cx0; x <= cx1; ++x)
-    for (int z = cz0; z <= cz1; ++z) cells_[cellKey(x, z)].push_back(i);
+    for (int z = cz0; z <= cz1; ++z, ++n) {
+      auto& cell = cells_[cellKey(x, z)];
+      if (n < 4) e.cellSlot[n] = static_cast<uint32_t>(cell.size());
+      cell.push_back(i);
+    }
 }
 
 void SpriteIndex::unfile(uint32_t i) {
   SpriteEntry& e = entries_[i];
   if (!e.filed) return;
+  int n = 0;
   for (int x = e.cx0; x <= e.cx1; ++x)
-    for (int z = e.cz0; z <= e.cz1; ++z) {
+    for (int z = e.cz0; z <= e.cz1; ++z, ++n) {
       auto it = cells_.find(cellKey(x, z));
       if (it == cells_.end()) continue;
       auto& cell = it->second;
-      auto at = std::find(cell.begin(), cell.end(), i);
-      if (at != cell.end()) {
-        *at = cell.back();
-        cell.pop_back();
+      size_t at = n < 4 ? e.cellSlot[n] : static_cast<size_t>(std::find(cell.begin(), cell.end(), i) - cell.begin());
+      if (at >= cell.size() || cell[at] != i) continue;
+      uint32_t moved = cell.back();
+      cell[at] = moved;
+      cell.pop_back();
+      if (moved != i) {
+        SpriteEntry& m = entries_[moved];
+        int64_t ord = (static_cast<int64_t>(x) - m.cx0) * (m.cz1 - m.cz0 + 1) + (z - m.cz0);
+        if (ord < 4) m.cellSlot[ord] = static_cast<uint32_t>(at);
       }
       // Empty cells stay, with their room: sprites come back to the same places.
     }

@@ -59,8 +59,9 @@ struct SpriteEntry {
   // Filing.
   bool filed = false;
   int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
-  uint32_t movingSlot = ~0u;  // in the moving list (moving sprites on active entities)
-  uint32_t staticSlot = ~0u;  // in the list of static entries
+  uint32_t cellSlot[4] = {0, 0, 0, 0};  // place in its first cells (x major): no search in a crowded cell
+  uint32_t movingSlot = ~0u;            // in the moving list (moving sprites on active entities)
+  uint32_t staticSlot = ~0u;            // in the list of static entries
   bool inGroup = false;
   std::tuple<int, int, int, int> groupKey{0, 0, 0, 0};
   uint64_t stamp = 0;  // last query that took it

@@ -26,14 +26,18 @@ class GroundGrid {
     Footprint f;
     int x0, y0, x1, y1;  // cells covered
     bool big;
+    // Where the piece sits in each of its first cells (x major), so that taking
+    // it out of a crowded cell (a pool stacked in one place) costs no search.
+    uint32_t slot[4];
   };
+  static constexpr int kSlots = 4;
   int cellOf(float v) const;
   static int64_t keyOf(int cx, int cy) { return (static_cast<int64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); }
 
   float cell_;
   std::unordered_map<uint32_t, Piece> pieces_;
-  std::unordered_map<int64_t, std::vector<uint32_t>> cells_;  // in order of adding
-  std::vector<uint32_t> big_;                                 // pieces too large to file by cell
+  std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+  std::vector<uint32_t> big_;  // pieces too large to file by cell
 };
 
 }  // namespace rd

@@ -19,9 +19,9 @@ class Rigidbody;
 class CharacterMovement;
 
 struct PhysicsSettings {
-  float gravity = 9.81f;           // units per second squared, downwards
-  float maxSubStep = 1.0f / 60;    // a longer frame is cut into equal sub-steps
-  int maxSubSteps = 8;             // beyond this the sub-steps grow instead
+  float gravity = 9.81f;         // units per second squared, downwards
+  float maxSubStep = 1.0f / 60;  // a longer frame is cut into equal sub-steps
+  int maxSubSteps = 8;           // beyond this the sub-steps grow instead
 };
 
 class PhysicsSystem : public System {
@@ -48,6 +48,8 @@ class PhysicsSystem : public System {
   size_t bodyCount() const;
   size_t fixtureCount() const;
   size_t groundCount() const;
+  // Scenery not in Box2D yet, as no body has come near it.
+  size_t waitingCount() const;
 
   void physicsStep(float dt) override;
   void entityRemoved(Entity& e) override;

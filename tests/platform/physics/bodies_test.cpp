@@ -197,7 +197,8 @@ TEST_F(PhysicsTest, BodiesFallWhereNoGroundLiesUnderThem) {
   bool fellInTime = false;
   for (int i = 0; i < 150 && !fellInTime; ++i) {
     engine->step();
-    if (intoHole->transform.position().z > 3 && intoHole->transform.position().z < 5) rb->velocity = {0, rb->velocity.y, 0};
+    if (intoHole->transform.position().z > 3 && intoHole->transform.position().z < 5)
+      rb->velocity = {0, rb->velocity.y, 0};
     fellInTime = intoHole->transform.position().y < -4 && offEdge->transform.position().y < -4;
   }
   EXPECT_TRUE(fellInTime);
@@ -279,3 +280,31 @@ TEST_F(PhysicsTest, BadNumbersAreHarmless) {
 }
 
 }  // namespace
+
+// Scenery enters Box2D only when a body comes near (a floor's pool waits far
+// away until it is laid out), and still stops, and is felt by, whatever arrives.
+TEST_F(PhysicsTest, SceneryFarFromBodiesWaitsAndStillMeetsWhatArrives) {
+  std::vector<rd::Entity*> pool;
+  for (int i = 0; i < 200; ++i) pool.push_back(box("wall", {-1000, 2, -1000}, {2, 1, 2}));
+  rd::Entity* zone = box("zone", {-400, 2, 0}, {3, 1, 3}, true);
+  record(zone);
+  rd::Entity* arrow = box("arrow", {0, 2, 0}, {0.5f, 1, 0.1f});
+  arrow->tag = "Bullet";
+  rd::Rigidbody* rb = body(arrow);
+  rb->continuous = true;
+  engine->step();
+  EXPECT_EQ(physics().waitingCount(), 201u);
+  EXPECT_EQ(physics().fixtureCount(), 1u) << "only the arrow";
+  // Laid out as a row across the arrow's path, far ahead of it.
+  for (int i = 0; i < 200; ++i) pool[i]->transform.setPosition({60, 2, 2.0f * i - 200});
+  record(pool[100]);
+  rb->addImpulse({119, 0, 0});
+  for (int i = 0; i < 120; ++i) engine->step();
+  EXPECT_LT(arrow->transform.position().x, 59);
+  EXPECT_EQ(count("wall hit arrow/Bullet"), 1u);
+  EXPECT_GT(physics().waitingCount(), 150u) << "walls no body came near still wait";
+  // Put straight into a far zone: felt in that step.
+  arrow->transform.setPosition({-400, 2, 0});
+  engine->step();
+  EXPECT_EQ(count("zone enter arrow/Bullet"), 1u);
+}
