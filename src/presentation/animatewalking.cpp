@@ -82,5 +82,9 @@ animatewalking* animatewalking::hero() {
 }
 
 RD_COMPONENT(animatewalking, "animatewalking") {
-  d.field("frames1", &animatewalking::frames1).field("framesPerSecond", &animatewalking::framesPerSecond);
+  // The facing is listed so that reports show it; start() sets it.
+  d.field("frames1", &animatewalking::frames1)
+      .field("framesPerSecond", &animatewalking::framesPerSecond)
+      .field("faceright", &animatewalking::faceright)
+      .field("faceleft", &animatewalking::faceleft);
 }

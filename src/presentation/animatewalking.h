@@ -18,6 +18,9 @@ class animatewalking : public rd::Component {
  public:
   std::vector<std::shared_ptr<rd::Texture>> frames1;
   int framesPerSecond = 10;
+  // Where the hero faces; start() turns him left.
+  bool faceright = true;
+  bool faceleft = false;
 
   void start() override;
   void update() override;
@@ -37,8 +40,6 @@ class animatewalking : public rd::Component {
   void show(rd::SpriteRenderer& r, size_t index);
 
   std::vector<Sprite> sprites_;
-  bool faceright = true;
-  bool faceleft = false;
   size_t shown_ = 0;
   bool showing_ = false;
   // The renderer's scale for a 16-pixel frame; smaller painted frames are

@@ -1,6 +1,6 @@
 """Ambient effects: ripples on the village pond and the loose pixel that
 flies off things when they are struck."""
-from lib import add, blank, parse, put
+from lib import add, blank, disc, parse, put
 
 # A ripple seen from above: a white crest over sky blue with a navy shadow
 # line under it, so it reads on the pond's blue. Three frames: rising, full,
@@ -63,6 +63,24 @@ WAVES = [
 ]
 
 
+def smoke_puff():
+    """A round puff of chimney smoke: three lumps lit from the top-left, white
+    to mid grey, mostly opaque in the middle and thin at the rim so that it
+    reads on a roof and on grass alike."""
+    img = blank()
+    for cx, cy, r in ((6.2, 9.0, 4.2), (10.0, 8.2, 3.8), (8.2, 5.6, 3.6)):
+        disc(img, cx, cy, r, ramp="Wlm", hi=0.3, lo=-0.45)
+    px = img.load()
+    for y in range(16):
+        for x in range(16):
+            if not px[x, y][3]:
+                continue
+            rim = any(not (0 <= x + dx < 16 and 0 <= y + dy < 16) or not px[x + dx, y + dy][3]
+                      for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            px[x, y] = px[x, y][:3] + ((130,) if rim else (215,))
+    return img
+
+
 def pixel():
     img = blank(1, 1)
     put(img, 0, 0, "r")
@@ -73,3 +91,4 @@ def build():
     for i, text in enumerate(WAVES):
         add(f"effects/wave{i + 1}", parse(text))
     add("effects/pixel", pixel())
+    add("effects/smokepuff", smoke_puff())
