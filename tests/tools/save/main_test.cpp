@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "persistence/records/codec.h"
+#include "persistence/records/json.h"
 #include "persistence/records/samples.h"
+#include "persistence/records/save_files.h"
 #include "platform/nrbf/writer.h"
 
 namespace rd::test {
@@ -69,6 +71,31 @@ TEST(SaveTool, DumpShowsARefusedFileAndSaysWhy) {
   ToolRun j = save_tool(t, "dump " + (t.path() / "junk.kvf").string());
   EXPECT_EQ(j.status, 1);
   EXPECT_TRUE(j.out.empty());
+}
+
+// A file written into a save folder joins its set, as a save of the game
+// does: the game then loads it, and the set before it is kept.
+TEST(SaveTool, WritingIntoASaveFolderJoinsItsSet) {
+  TempDir t;
+  const fs::path saves = t.path() / "Saves";
+  ASSERT_TRUE(save_set(saves, set_of(sample_stats())).ok());
+  saveload edited = sample_stats();
+  edited.gold = 42;
+  std::ofstream(t.path() / "edited.json") << to_json(AnyRecord{edited}).dump();
+  ToolRun w = save_tool(t, "write " + (t.path() / "edited.json").string() + " " + (saves / "save.kvf").string());
+  ASSERT_EQ(w.status, 0) << w.err;
+  auto l = load_set(saves, {SaveFile::Stats}, {SaveFile::Stats});
+  ASSERT_TRUE(l.ok()) << l.error();
+  EXPECT_FALSE(l->from_backup) << "the edited file is not taken for damage";
+  EXPECT_EQ(l->records.stats->gold, 42);
+  EXPECT_TRUE(fs::exists(saves / "history" / "1" / "save.kvf"));
+  ToolRun g = save_tool(t, "load " + (saves / "save.kvf").string());
+  EXPECT_EQ(g.status, 0) << g.err;
+  EXPECT_NE(g.out.find("\"gold\":42"), std::string::npos) << g.out;
+  // A record of another kind under a save file's name is refused.
+  ToolRun wrong = save_tool(t, "write " + (t.path() / "edited.json").string() + " " + (saves / "bpsave.kvf").string());
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find("bpsave.kvf holds SaveLoadItems records, not saveload"), std::string::npos) << wrong.err;
 }
 
 }  // namespace
