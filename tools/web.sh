@@ -15,6 +15,9 @@ OUT=$ROOT/build-web
 DEPS=$OUT/deps
 PREFIX=$DEPS/prefix
 JOBS=${JOBS:-$(nproc)}
+# Built libraries are kept here too, by what they were built from, so a fresh
+# clone on the same machine skips building them. RUNEDEEP_WEB_CACHE= turns it off.
+CACHE=${RUNEDEEP_WEB_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/runedeep-web}
 # Debian's emscripten runs its JavaScript tools on the machine's node, which
 # may not look in Debian's own module folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -55,12 +58,35 @@ setup() {
   enable_sources
 }
 
-# What the sources are: their download addresses name every version.
+# What the libraries are built from: the sources (their download addresses name
+# every version), the compiler and the build steps.
 sources_key() {
   {
     for p in "${SOURCES[@]}"; do apt-get source --print-uris "$p" 2>/dev/null | awk '/^\x27/ {print $2}'; done
-    cat "$ROOT/tools/web.sh"
+    emcc --version 2>/dev/null | head -1
+    declare -f deps cmake_dep
   } | sha256sum | cut -c1-16
+}
+
+from_cache() {
+  [ -n "$CACHE" ] && [ -f "$CACHE/$1/.built" ] || return 1
+  rm -rf "$PREFIX"
+  mkdir -p "$DEPS"
+  cp -a "$CACHE/$1" "$PREFIX" && echo "web: libraries from $CACHE/$1"
+}
+
+# Keeps the newest build only; a failure here costs the next build time, nothing else.
+to_cache() {
+  [ -n "$CACHE" ] || return 0
+  mkdir -p "$CACHE" 2>/dev/null || return 0
+  local tmp
+  tmp=$(mktemp -d "$CACHE/.new-XXXXXX" 2>/dev/null) || return 0
+  if cp -a "$PREFIX/." "$tmp/"; then
+    find "$CACHE" -mindepth 1 -maxdepth 1 ! -name "$(basename "$tmp")" -exec rm -rf {} + 2>/dev/null || true
+    mv "$tmp" "$CACHE/$1" 2>/dev/null || rm -rf "$tmp"
+  else
+    rm -rf "$tmp"
+  fi
 }
 
 fetch_sources() {
@@ -95,6 +121,7 @@ deps() {
   local key
   key=$(sources_key)
   if [ -f "$PREFIX/.built" ] && [ "$(cat "$PREFIX/.built")" = "$key" ]; then return; fi
+  if from_cache "$key"; then return; fi
   local start=$SECONDS
   echo "web: building the libraries from Debian's sources"
   fetch_sources
@@ -122,6 +149,7 @@ deps() {
   cp -r /usr/include/nlohmann /usr/include/glm "$PREFIX/include/"
   echo "$key" >"$PREFIX/.built"
   echo "web: libraries built in $((SECONDS - start)) s"
+  to_cache "$key"
 }
 
 report_sizes() {
