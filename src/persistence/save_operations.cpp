@@ -201,29 +201,38 @@ void rebuildInto(std::array<rd::EntityRef, N>& slots, const std::vector<rec::ite
   }
 }
 
-// The one way every Load* reads: the wanted files from one and the same set,
-// a fallback told to the player, details in the log.
 enum class Absence { Usual, Failure };
 
+// The one way every Load* reads: the wanted files from one and the same set,
+// the details of a failure or a fallback in the log. Returns the set read.
 template <class Apply>
-bool loadFiles(const char* what, std::initializer_list<rec::SaveFile> wanted,
-               std::initializer_list<rec::SaveFile> required, Absence absence, Apply apply) {
-  const auto folder = savesFolder();
-  auto r = rec::load_set(folder, wanted, required);
+std::optional<rec::LoadedSet> loadFiles(const char* what, std::initializer_list<rec::SaveFile> wanted,
+                                        std::initializer_list<rec::SaveFile> required, Absence absence, Apply apply) {
+  auto r = rec::load_set(savesFolder(), wanted, required);
   if (!r) {
     if (absence == Absence::Failure)
       rd::logError(std::string(what) + ": " + r.error());
     else
       rd::logLine(std::string(what) + ": " + r.error());
-    return false;
+    return std::nullopt;
   }
   if (!r->why.empty()) rd::logError(std::string(what) + ": " + r->why);
-  if (r->from_backup) loadedFromBackup = true;
-  if (r->from_backup || r->left_out)
-    if (auto restored = rec::restore_set(folder, *r); !restored)
-      rd::logError(std::string(what) + ": cannot make the loaded save the current one: " + restored.error());
   apply(r->records);
-  return true;
+  return std::move(*r);
+}
+
+// The skin of the set that the continue loaded, for the prologue to put on,
+// so that the skin comes from the same save as everything else.
+struct ContinuedSkin {
+  bool pending = false;
+  std::optional<rec::SaveLoadPlayerSkin> skin;
+};
+ContinuedSkin continuedSkin;
+
+void wearSkin(const rec::SaveLoadPlayerSkin& skin) {
+  const auto& sprites = skin.playerSprites;
+  setHeroWalkingFrames(textureOf(sprites[0].translatedtexture), textureOf(sprites[1].translatedtexture));
+  data::defaultSkin = skin.defaultSkin;
 }
 
 bool saveParts(unsigned parts, const char* what) {
@@ -255,29 +264,37 @@ bool SaveTogether(unsigned parts) { return saveParts(parts, "SaveTogether"); }
 
 bool LoadData() {
   using F = rec::SaveFile;
-  return loadFiles("LoadData", {F::Stats}, {F::Stats}, Absence::Failure, [](rec::SaveSet& s) { applyStats(*s.stats); });
+  return loadFiles("LoadData", {F::Stats}, {F::Stats}, Absence::Failure, [](rec::SaveSet& s) { applyStats(*s.stats); })
+      .has_value();
 }
 
 bool LoadBpData() {
   using F = rec::SaveFile;
   return loadFiles("LoadBpData", {F::Backpack}, {F::Backpack}, Absence::Failure,
-                   [](rec::SaveSet& s) { applyBackpack(*s.backpack); });
+                   [](rec::SaveSet& s) { applyBackpack(*s.backpack); })
+      .has_value();
 }
 
 bool LoadDepoData() {
   using F = rec::SaveFile;
   return loadFiles("LoadDepoData", {F::Depot}, {F::Depot}, Absence::Usual,
-                   [](rec::SaveSet& s) { applyDepot(*s.depot); });
+                   [](rec::SaveSet& s) { applyDepot(*s.depot); })
+      .has_value();
 }
 
 bool LoadPlayerSkinData() {
+  if (continuedSkin.pending) {
+    continuedSkin.pending = false;
+    if (!continuedSkin.skin) return false;  // the loaded save has no skin: the built-in frames stay
+    wearSkin(*continuedSkin.skin);
+    continuedSkin.skin.reset();
+    return true;
+  }
   // No skin file is the usual case: the built-in frames stay.
   using F = rec::SaveFile;
-  return loadFiles("LoadPlayerSkinData", {F::Skin}, {F::Skin}, Absence::Usual, [](rec::SaveSet& s) {
-    const auto& sprites = s.skin->playerSprites;
-    setHeroWalkingFrames(textureOf(sprites[0].translatedtexture), textureOf(sprites[1].translatedtexture));
-    data::defaultSkin = s.skin->defaultSkin;
-  });
+  return loadFiles("LoadPlayerSkinData", {F::Skin}, {F::Skin}, Absence::Usual,
+                   [](rec::SaveSet& s) { wearSkin(*s.skin); })
+      .has_value();
 }
 
 void autoSave() { rd::engine().instantiate("autoSave", rd::Vec3(0, 0, 0)); }
@@ -287,18 +304,29 @@ void autoSave() { rd::engine().instantiate("autoSave", rd::Vec3(0, 0, 0)); }
 bool loadSavedGame() {
   using F = rec::SaveFile;
   loadedFromBackup = false;
-  const bool loaded = loadFiles("continue", {F::Stats, F::Backpack, F::Depot}, {F::Stats, F::Backpack},
-                                Absence::Failure, [](rec::SaveSet& s) {
-                                  applyStats(*s.stats);
-                                  applyBackpack(*s.backpack);
-                                  if (s.depot) applyDepot(*s.depot);
-                                });
-  if (loaded) return true;
-  // The player's words; the details went to the log.
-  general_functions::ShowMessage(rec::has_saved_game(savesFolder())
-                                     ? "The saved game is damaged and could not be loaded; your previous save was kept."
-                                     : "No saved game was found.");
-  return false;
+  continuedSkin = {};
+  auto loaded = loadFiles("continue", {F::Stats, F::Backpack, F::Depot, F::Skin}, {F::Stats, F::Backpack},
+                          Absence::Failure, [](rec::SaveSet& s) {
+                            applyStats(*s.stats);
+                            applyBackpack(*s.backpack);
+                            if (s.depot) applyDepot(*s.depot);
+                            continuedSkin = {true, s.skin};
+                          });
+  if (!loaded) {
+    // The player's words; the details went to the log.
+    general_functions::ShowMessage(
+        rec::has_saved_game(savesFolder())
+            ? "The saved game is damaged and could not be loaded; your previous save was kept."
+            : "No saved game was found.");
+    return false;
+  }
+  if (loaded->from_backup) loadedFromBackup = true;
+  // The set that was loaded becomes the current one again, so that the next
+  // save of two files does not stand on the damaged others.
+  if (loaded->from_backup || loaded->left_out)
+    if (auto restored = rec::restore_set(savesFolder(), *loaded); !restored)
+      rd::logError("continue: cannot make the loaded save the current one: " + restored.error());
+  return true;
 }
 
 void abandonSavedGame() {
