@@ -1,12 +1,12 @@
 #include "enemies/enemy_skeleton_behaviour.h"
 
 #include "enemies/enemy_functions.h"
-#include "enemies/hero_effects_plug.h"
 #include "enemies/is_contacting_player.h"
 #include "enemies/npc_data.h"
 #include "inventory/inventory.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "player/player_damage.h"
 #include "presentation/notices.h"
 #include "state/data.h"
 #include "state/itemstats.h"

@@ -14,13 +14,6 @@ void goBackToTown() {
   rd::engine().loadScene("village");
 }
 
-void CleanUP() {
-  rd::Engine& e = rd::engine();
-  for (const char* tag : {"Item", "itemEpic"})
-    for (rd::Entity* item : e.findAllWithTag(tag))
-      if (!inventory::isInBackpackOrDepot(item)) e.destroy(item);
-}
-
 }  // namespace general_functions
 
 void placeHero(rd::Vec3 position) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene-changing helpers shared by every subsystem.
+#include "inventory/inventory.h"  // CleanUP
 #include "platform/math.h"
 
 namespace rd {
@@ -9,9 +10,6 @@ class Entity;
 
 namespace general_functions {
 void goBackToTown();
-// Removes loose item entities (tags "Item" and "itemEpic") that neither the
-// backpack nor the depot holds.
-void CleanUP();
 }  // namespace general_functions
 
 // The hero's height in every scene: above the stalls, keepers and furniture

@@ -142,6 +142,14 @@ void showHeldSprite(const char* path, int slot, bool on) {
 }
 }  // namespace
 
+void CleanUP() {
+  if (!rd::Engine::exists()) return;
+  rd::Engine& e = rd::Engine::current();
+  for (const char* tag : {"Item", "itemEpic"})
+    for (rd::Entity* item : e.findAllWithTag(tag))
+      if (!inventory::isInBackpackOrDepot(item)) e.destroy(item);
+}
+
 void ChangeWeapon(bool equipordrop) { showHeldSprite("player/weaponsprite", 2, equipordrop); }
 void ChangeShield(bool equipordrop) { showHeldSprite("player/shieldsprite", 3, equipordrop); }
 

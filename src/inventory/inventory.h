@@ -36,6 +36,10 @@ struct inventory {
 };
 
 namespace general_functions {
+// Removes loose item entities (tags "Item" and "itemEpic") that neither the
+// backpack nor the depot holds. Here, beside the slots it asks, so that the
+// hero's death can call it as well as every scene change.
+void CleanUP();
 void ChangeWeapon(bool equipordrop);
 void ChangeShield(bool equipordrop);
 // The hero's ranged-weapon sprite (tag "bow") shows the picture of the item in slot 2.

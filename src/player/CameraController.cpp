@@ -10,10 +10,10 @@ void CameraController::start() {
 }
 
 void CameraController::lateUpdate() {
-  if (!hero_) hero_ = engine().findWithTag("Player");
-  rd::Entity* hero = hero_.get();
-  if (!hero) return;
-  transform().setPosition(hero->transform.position() + offset);
+  if (!target) target = engine().findWithTag("Player");
+  rd::Entity* followed = target.get();
+  if (!followed) return;
+  transform().setPosition(followed->transform.position() + offset);
 }
 
 RD_COMPONENT(CameraController, "CameraController") { d.field("offset", &CameraController::offset); }

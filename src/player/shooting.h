@@ -1,12 +1,21 @@
 #pragma once
-// The hero's controller. This part holds the use pulse and the projectile
-// template that equipment rules switch; aiming and firing join it later.
+// The hero's controller: aims and fires the worn weapon from the attack stick
+// or the gamepad, pays arrows and mana, turns the hand sprites to the side the
+// hero faces, passes the gamepad buttons on, and runs death, the return to the
+// village and the check for a fall out of the world.
+#include <string>
+
 #include "platform/component.h"
+#include "platform/entity_ref.h"
 #include "platform/field_codec.h"
+#include "platform/math.h"
 
 namespace rd {
 class Component;
-}
+class SpriteRenderer;
+}  // namespace rd
+
+class player_damage;
 
 class shooting : public rd::Component {
  public:
@@ -17,13 +26,66 @@ class shooting : public rd::Component {
   bool atkslowskillready = true;
   bool ueskillready = true;
   bool vUSE = false;
+  bool rightJoystickActive = false;
+  // Kept for content; the shot interval is the one in data.
+  float fireRate = 0.05f;
+  float nextFire = 0;
+  bool charcustomopened = false;
+  bool playeralive = true;
+  bool facingright = true;
 
+  void start() override;
+  void update() override;
+
+  // Bound to the on-screen controls.
+  void JoystickActivation();
+  void JoystickRelease();
   void ActivatevUSE();
   void DeactivatevUSE();
-  void update() override;
+  void OpenBackpack();
+
+  // Skills and consumables (skills.cpp).
+  void PlantBomb();
+  void UsePotion();
+  void SkillAtk();
+  void SkillSlow();
+  void SkillUE();
+  void SkillDef();
+  void healing();
+  void enablePickaxe();
+  void reactivateAtkSkill();
+  void reactivateDefSkill();
+  void reactivateUEskill();
+  void deactivateSkillSlow();
+
+  void checkIfFallen();
+  void reload();
+
+  void showbackweapon();
+  void showbacshield();
+  void weapontorh();
+  void weapontolh();
+  void shieldtorh();
+  void shieldtolh();
 
   // The hero's controller, or null when there is no hero in the scene.
   static shooting* hero();
+
+  // The aim yaw for a stick deflection, in degrees about the vertical axis.
+  static float aimYaw(float h, float v);
+
+ private:
+  void attack(float h, float v, float threshold, float swordImpulse, bool stickHeld);
+  void volley(float h, float v, const rd::Quat& yaw);
+  void death();
+  void parkHolder();
+  void aimHolder(float h, float v, const rd::Quat& yaw);
+  void placeHand(const char* child, rd::Vec3 local, int mirror);
+  rd::Entity* holder();
+  rd::Entity* hand(const char* child);
+  player_damage* damage();
+
+  rd::EntityRef holder_;  // the drawn bow or wand, tagged "bow"
 };
 
 // Whether a press of the use button reaches this interactable now. Each press

@@ -49,34 +49,39 @@ def fireball(phase):
     return outline(img, "K")
 
 
-SWING = """
-................
-.........WWl....
-...........Wl...
-............Wl..
-.............Wl.
-.............Wl.
-..............l.
-..............l.
-.............Wl.
-.............l..
-............Wl..
-...........Wl...
-.........WWl....
-................
-................
-................
-"""
-
-
 def swing():
-    img = parse(SWING)
+    """A slash crescent bowed toward the up-right, the way projectiles fly as
+    drawn: bright on its outer edge, fading toward its tips and inward."""
+    img = blank()
     px = img.load()
+    cx, cy = 3.0, 13.0  # the crescent's centre, bottom-left
     for y in range(16):
         for x in range(16):
-            if px[x, y][3]:
-                px[x, y] = px[x, y][:3] + (230,)
+            dx, dy = x + 0.5 - cx, cy - (y + 0.5)
+            d = math.hypot(dx, dy)
+            off = abs(math.degrees(math.atan2(dy, dx)) - 45)
+            if off > 58:
+                continue
+            fade = 1 - off / 70
+            if 10.2 <= d <= 11.6:
+                px[x, y] = rgba("W", int(240 * fade))
+            elif 8.9 <= d < 10.2:
+                px[x, y] = rgba("B", int(170 * fade))
+            elif 7.8 <= d < 8.9 and off < 40:
+                px[x, y] = rgba("B", int(80 * fade))
     return img
+
+
+def big_rock():
+    """The debug key's test boulder."""
+    img = blank()
+    disc(img, 8, 8.5, 6.8, 6.0, ramp="lmd")
+    disc(img, 6.5, 6.5, 2.4, 1.6, ramp="Wll")
+    for x, y in ((9, 7), (10, 8), (10, 9), (11, 10), (5, 11), (6, 11), (7, 12)):
+        put(img, x, y, "s")
+    for x, y in ((12, 12), (11, 13), (4, 9)):
+        put(img, x, y, "d")
+    return outline(img)
 
 
 def blood(frame):
@@ -276,6 +281,7 @@ def build():
     add("effects/fireball1", fireball(0))
     add("effects/fireball2", fireball(1))
     add("effects/swing", swing())
+    add("objects/bigrock", big_rock())
     for i in range(4):
         add(f"effects/blood{i + 1}", blood(i))
     for i in range(3):
