@@ -95,16 +95,17 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
       if (!f->set) return bad("\"" + a.name + "\" is not set from a text");
       a.text = restAfter(line, 3);
     } else if (a.kind == "give") {
-      if (w.size() < 3 || w.size() > 5 || !isItemKind(w[2]))
-        return bad("give needs an item kind, then a level or epic");
+      if (w.size() < 3 || !isItemKind(w[2])) return bad("give needs an item kind, then a level or epic");
       a.name = w[2];
       for (size_t i = 3; i < w.size(); ++i) {
-        if (w[i] == "epic" && i + 1 == w.size())
+        if (w[i] == "epic" && !a.epic && a.properties.empty())
           a.epic = true;
         else if (i == 3 && wholeNumber(w[i], a.number))
           continue;
+        else if (isItemProperty(w[i]))
+          a.properties.push_back(w[i]);
         else
-          return bad("give takes an item kind, then a level, then epic");
+          return bad("give takes an item kind, then a level, then epic, then properties such as isPickaxe");
       }
     } else if (a.kind == "equip") {
       if (w.size() != 3 || !wholeNumber(w[2], a.number) || a.number > 20)
@@ -160,7 +161,7 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
       } else if (a.kind == "set") {
         if (!setStateField(a.name, parseValueText(a.text), why)) onFailure(a, why);
       } else if (a.kind == "give") {
-        if (!giveItem(e, a.name, a.number, a.epic, why)) onFailure(a, why);
+        if (!giveItem(e, a.name, a.number, a.epic, a.properties, why)) onFailure(a, why);
       } else if (a.kind == "equip") {
         if (!equipBackpackSlot(a.number, why)) onFailure(a, why);
       } else if (a.kind == "goto") {

@@ -2,7 +2,7 @@
 // Timed input for headless scenarios, one action a line:
 //   <game seconds> press <entity path> | key <name> | axis <name> <value> | use
 // and the test aids
-//   | warp <x> <y> <z> | open <template> | set <field> <value> | give <kind> [<level>] [epic]
+//   | warp <x> <y> <z> | open <template> | set <field> <value> | give <kind> [<level>] [epic] [isPickaxe ...]
 //   | equip <backpack slot> | goto <name or tag>
 // '#' starts a comment; the scenario runner's own lines (options, expect, expect-at) are skipped.
 #include <functional>
@@ -26,6 +26,7 @@ struct InputAction {
   std::string text;  // set: the value as written
   int number = -1;   // give: the level (below 0: the hero's); equip: the backpack slot
   bool epic = false;
+  std::vector<std::string> properties;  // give: special properties of the item record forced on
 };
 
 // Nullopt with "line N: ..." in error for a malformed line.

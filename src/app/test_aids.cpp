@@ -14,6 +14,7 @@
 #include "flow/scene_functions.h"
 #include "inventory/inventory.h"
 #include "items/itemgeneration.h"
+#include "platform/component_registry.h"
 #include "platform/components/physics_components.h"
 #include "platform/engine.h"
 #include "player/shooting.h"
@@ -104,7 +105,17 @@ bool setStateField(const std::string& name, const nlohmann::json& value, std::st
   return true;
 }
 
-bool giveItem(rd::Engine& engine, const std::string& kind, int level, bool epic, std::string& error) {
+bool isItemProperty(const std::string& name) {
+  if (name.size() < 3 || name.compare(0, 2, "is") != 0) return false;
+  const rd::ComponentType* t = rd::ComponentRegistry::instance().byName("itemstats");
+  const rd::FieldInfo* f = t ? t->field(name) : nullptr;
+  if (!f) return false;
+  itemstats probe;
+  return f->get(probe).is_boolean();
+}
+
+bool giveItem(rd::Engine& engine, const std::string& kind, int level, bool epic,
+              const std::vector<std::string>& properties, std::string& error) {
   const int slot = inventory::firstFreeBackpackSlot();
   if (slot < 0) {
     error = "give: the backpack is full";
@@ -124,6 +135,12 @@ bool giveItem(rd::Engine& engine, const std::string& kind, int level, bool epic,
   if (level >= 0) data::level = level;
   g->generate();
   data::level = heroLevel;
+  const rd::ComponentType& record = s->type();
+  for (const std::string& p : properties) {
+    rd::LoadContext ctx;
+    std::string why;
+    if (const rd::FieldInfo* f = record.field(p)) f->set(*s, true, ctx, why);
+  }
   item->setPersistent(true);
   inventory::backpack[slot] = item;
   return true;

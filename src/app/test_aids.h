@@ -4,6 +4,7 @@
 // returns false with a message when it cannot act.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace rd {
 class Engine;
@@ -17,8 +18,9 @@ nlohmann::json parseValueText(const std::string& text);
 bool setStateField(const std::string& name, const nlohmann::json& value, std::string& error);
 
 // A fresh item of the kind, generated at the given level (below 0: the hero's), into
-// the lowest empty backpack slot.
-bool giveItem(rd::Engine& engine, const std::string& kind, int level, bool epic, std::string& error);
+// the lowest empty backpack slot, with the named special properties switched on.
+bool giveItem(rd::Engine& engine, const std::string& kind, int level, bool epic,
+              const std::vector<std::string>& properties, std::string& error);
 
 // Wears the item in the backpack slot, by the equipping rules of its kind.
 bool equipBackpackSlot(int slot, std::string& error);
@@ -29,3 +31,6 @@ bool gotoEntity(rd::Engine& engine, const std::string& nameOrTag, std::string& e
 
 // The kinds `give` takes.
 bool isItemKind(const std::string& kind);
+// The special properties `give` can switch on: the yes-or-no fields of the item
+// record named is... (isPickaxe, isTripleShot, isFireResist, ...).
+bool isItemProperty(const std::string& name);

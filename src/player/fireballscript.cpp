@@ -35,5 +35,7 @@ void fireballscript::burst() {
 }
 
 RD_COMPONENT(fireballscript, "fireballscript") {
-  d.field("lifeTime", &fireballscript::lifeTime).field("impact", &fireballscript::impact).op("burst", &fireballscript::burst);
+  d.field("lifeTime", &fireballscript::lifeTime)
+      .field("impact", &fireballscript::impact)
+      .op("burst", &fireballscript::burst);
 }

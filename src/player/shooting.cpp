@@ -44,8 +44,7 @@ itemstats* worn(int slot) {
   return e ? e->get<itemstats>() : nullptr;
 }
 
-rd::Entity* spawnWithImpulse(const std::string& templateName, rd::Vec3 at, const rd::Quat& rotation,
-                             rd::Vec3 impulse) {
+rd::Entity* spawnWithImpulse(const std::string& templateName, rd::Vec3 at, const rd::Quat& rotation, rd::Vec3 impulse) {
   rd::Entity* e = rd::engine().instantiate(templateName, at, rotation);
   if (!e) return nullptr;
   if (auto* body = e->get<rd::Rigidbody>()) body->addImpulse(impulse);
@@ -164,6 +163,8 @@ void shooting::volley(float h, float v, const rd::Quat& yaw) {
 
 void shooting::death() {
   transform().setPosition(transform().position() + rd::Vec3(0, 1000, 0));
+  // Heights do not part bodies on the play plane: out of the world means out of its physics too.
+  setInWorld(false);
   playeralive = false;
   general_functions::FadeScreenOut();
   itemstats* helmet = worn(1);
@@ -195,6 +196,7 @@ void shooting::death() {
 
 void shooting::reload() {
   engine().loadScene("village");
+  setInWorld(true);
   data::currenthp = data::totalhp;
   data::currentmp = data::totalmp;
   general_functions::updateSTATS();
@@ -263,6 +265,14 @@ void shooting::aimHolder(float h, float v, const rd::Quat& yaw) {
   if (!e) return;
   e->transform.setPosition(transform().position() + rd::Vec3(0.5f * h, 1, 0.5f * v));
   e->transform.setRotation(yaw);
+}
+
+void shooting::setInWorld(bool in) {
+  // His own shape and his body zone; whatever else hangs on him keeps its own state.
+  for (rd::Collider* c : entity().getAll<rd::Collider>()) c->enabled = in;
+  for (rd::Entity* child : entity().children())
+    if (child->tag == "Pbody")
+      for (rd::Collider* c : child->getAll<rd::Collider>()) c->enabled = in;
 }
 
 rd::Entity* shooting::holder() {

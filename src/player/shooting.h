@@ -78,6 +78,7 @@ class shooting : public rd::Component {
   void attack(float h, float v, float threshold, float swordImpulse, bool stickHeld);
   void volley(float h, float v, const rd::Quat& yaw);
   void death();
+  void setInWorld(bool in);
   void parkHolder();
   void aimHolder(float h, float v, const rd::Quat& yaw);
   void placeHand(const char* child, rd::Vec3 local, int mirror);

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "app/input_script.h"
 #include "dungeon/dungeon_layout.h"
+#include "inventory/inventory.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -90,6 +93,42 @@ TEST(ValueText, WordsNumbersAndQuotes) {
   EXPECT_EQ(parseValueText("\"42\""), "42");
   EXPECT_EQ(parseValueText("village"), "village");
   EXPECT_EQ(parseValueText("12abc"), "12abc");
+}
+
+TEST(GiveTest, SpecialPropertiesFollowTheKindLevelAndEpic) {
+  struct Case {
+    const char* line;
+    bool parses;
+  };
+  const Case cases[] = {
+      {"1 give weapon 5 epic isPickaxe isTripleShot", true},
+      {"1 give weapon isPickaxe", true},
+      {"1 give weapon isPickaxe epic", false},  // epic comes before the properties
+      {"1 give weapon 5 isSharp", false},       // no such property
+      {"1 give weapon 5 itemstrength", false},  // a number, not a property
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto actions = parseInputScript(c.line, error);
+    EXPECT_EQ(actions.has_value(), c.parses) << c.line << ": " << error;
+  }
+  std::string error;
+  auto actions = parseInputScript("1 give weapon 5 epic isPickaxe isTripleShot", error);
+  ASSERT_TRUE(actions);
+  EXPECT_EQ((*actions)[0].properties, (std::vector<std::string>{"isPickaxe", "isTripleShot"}));
+  EXPECT_TRUE((*actions)[0].epic);
+  EXPECT_EQ((*actions)[0].number, 5);
+}
+
+class GiveItemTest : public GameTest {};
+
+TEST_F(GiveItemTest, TheNamedPropertiesAreSwitchedOn) {
+  std::string error;
+  ASSERT_TRUE(giveItem(*engine, "weapon", 3, false, {"isPickaxe", "isLifesteal"}, error)) << error;
+  itemstats* s = inventory::backpack[0]->get<itemstats>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->isPickaxe);
+  EXPECT_TRUE(s->isLifesteal);
 }
 
 }  // namespace

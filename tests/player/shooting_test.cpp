@@ -12,7 +12,7 @@
 #include "platform/components/stick_control.h"
 #include "platform/components/ui.h"
 #include "platform/support/frontend_support.h"
-#include "player/hero_support.h"
+#include "player/hero_fixture.h"
 #include "player/player_damage.h"
 #include "presentation/messagebox.h"
 
@@ -67,7 +67,6 @@ TEST(MobileSingleStickControl, TemplateHasTheControlsTheGameReaches) {
     EXPECT_TRUE(at.x > 0 && at.x < 800 && at.y > 0 && at.y < 480) << p;
   }
 }
-
 
 class Controller : public HeroTest {
  protected:
@@ -360,8 +359,12 @@ TEST_F(Death, HappensOnceAndEndsInTheVillageFiveSecondsLater) {
   runFrames(10);
   EXPECT_EQ(data::gold, 113) << "dead, the hero is not charged again";
   EXPECT_TRUE(loose->isRemoved()) << "loose items are cleaned up";
+  EXPECT_FALSE(hero->get<rd::CircleCollider>()->enabled) << "out of the world, out of its physics";
+  EXPECT_FALSE(hero->find("body")->get<rd::CircleCollider>()->enabled);
   data::currenthp = 1;  // hurt while dead: healed again on return
   runSeconds(4.9);
+  EXPECT_TRUE(hero->get<rd::CircleCollider>()->enabled);
+  EXPECT_TRUE(hero->find("body")->get<rd::CircleCollider>()->enabled);
   EXPECT_EQ(engine->sceneName(), "village");
   EXPECT_TRUE(controller->playeralive);
   EXPECT_EQ(data::currenthp, data::totalhp);

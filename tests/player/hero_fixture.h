@@ -4,17 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "dungeon/destroyableRock1616.h"
+#include "dungeon/dungeon_layout.h"
 #include "inventory/inventory.h"
-#include "state/itemstats.h"
 #include "platform/component_registry.h"
+#include "platform/components/physics_components.h"
 #include "platform/components/sprite_renderer.h"
 #include "player/player_damage.h"
 #include "player/shooting.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "support/game_fixture.h"
 
 enum class Kind { none, sword, bow, wand };
@@ -95,10 +97,59 @@ class HeroTest : public GameTest {
   player_damage* damage = nullptr;
 };
 
-// Components of later subsystems (the monsters' touch flag, the enemy
-// projectile) are reached by type name and field name, as the hero's side
-// reaches them. Until their own type exists a stand-in with the same fields
-// takes the name; once it exists, the real one is used.
-rd::Component* addByName(rd::Entity& e, const std::string& type);
-void setField(rd::Component& c, const std::string& field, const nlohmann::json& value);
-nlohmann::json getField(const rd::Component& c, const std::string& field);
+// Writes the collisions its entity hears.
+class CollisionLog : public rd::Component {
+ public:
+  std::vector<std::string> hits;
+  void onCollisionEnter(rd::Entity& other) override { hits.push_back(other.name); }
+};
+
+// The hero on open ground in the middle of a floor grid, with breakable walls
+// to place; attacks go out along the touch stick.
+class AttackTest : public HeroTest {
+ protected:
+  void SetUp() override {
+    HeroTest::SetUp();
+    data::currentWall = rd::TemplateRef{"destroyableRock1616"};
+    data::currentFloor = rd::TemplateRef{"ground1616"};
+    data::listOfBorderColors = {rd::Color::fromBytes(20, 12, 28)};
+    dungeon_layout::fill(data::currentmap, 20, 20, dungeon_layout::floorCode);
+    // Away from the grid's edge, whose walls never give way.
+    hero->transform.setPosition(rd::Vec3(0, 3, kLane));
+  }
+  static constexpr float kLane = 10;  // column 5 of the grid
+  // A breakable wall on cell (r, c), at world (2r, 2, 2c).
+  destroyableRock1616& wallAt(int r, int c) {
+    rd::Entity* e = engine->instantiate("destroyableRock1616", rd::Vec3(2.0f * r, 2, 2.0f * c));
+    auto* rock = e->get<destroyableRock1616>();
+    rock->xPos = r;
+    rock->yPos = c;
+    data::currentmap[r][c] = dungeon_layout::wallCode;
+    return *rock;
+  }
+  // One attack along the touch stick, then the stick let go.
+  void attackToward(float h, float v) {
+    controller->nextFire = 0;
+    controller->JoystickActivation();
+    axis("HorizontalAttack", h);
+    axis("VerticalAttack", v);
+    runFrames(1);
+    controller->JoystickRelease();
+    clearAxes();
+  }
+  rd::Entity* lastPlaced(const std::string& name) {
+    std::vector<rd::Entity*> all = placed(name);
+    return all.empty() ? nullptr : all.back();
+  }
+  // A moving body that logs what it bumps into.
+  rd::Entity* mover(rd::Vec3 at, rd::Vec3 velocity, float radius = 0.6f) {
+    rd::Entity* e = engine->createEntity("mover");
+    e->transform.setPosition(at);
+    auto* body = e->add<rd::Rigidbody>();
+    body->velocity = velocity;
+    body->continuous = true;
+    e->add<rd::CircleCollider>()->radius = radius;
+    e->add<CollisionLog>();
+    return e;
+  }
+};
