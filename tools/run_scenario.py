@@ -13,7 +13,9 @@ An expectation is `PATH OP VALUE`. PATH names a value of the report: `gold`,
 `backpack[0]`, `worn[2].itemstrength`, `entities[0].position[1]`, `backpack.length`;
 two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote).
 OP is one of == != < > <= >= contains lacks. VALUE is a number, true, false, null, a
-"quoted text" (with JSON escapes) or a bare text; `#` outside quotes starts a comment. Without an `expect exit` line the run must exit with 0.
+"quoted text" (with JSON escapes), a bare text, or `@T`: the same PATH on the report at
+game time T (`expect currentmap != @11.0`: the floor changed since); `#` outside quotes
+starts a comment. Without an `expect exit` line the run must exit with 0.
 The game runs headless with a fresh data folder and --report (and a --report-at for
 each expect-at time); the options of the file come after, so they may override.
 """
@@ -31,6 +33,8 @@ STEP = re.compile(r"\.([A-Za-z_][A-Za-z0-9_]*)|\[(-?\d+)\]")
 
 
 def parse_value(text):
+    if re.fullmatch(r"@\d+(\.\d+)?", text):
+        return Earlier(float(text[1:]))
     if text in ("true", "false"):
         return text == "true"
     if text == "null":
@@ -45,6 +49,13 @@ def parse_value(text):
         return float(text)
     except ValueError:
         return text
+
+
+class Earlier:
+    """A VALUE written `@T`: the expectation's path on the report at game time T."""
+
+    def __init__(self, at):
+        self.at = at
 
 
 class Expectation:
@@ -143,7 +154,8 @@ def main():
         return 1
     with tempfile.TemporaryDirectory(prefix="rd-scenario-") as data:
         args = [binary, "--headless", "--data-dir", data, "--input", scenario, "--report"]
-        for t in sorted({e.at for e in expects if e.at is not None}):
+        times = {e.at for e in expects if e.at is not None} | {e.value.at for e in expects if isinstance(e.value, Earlier)}
+        for t in sorted(times):
             args += ["--report-at", repr(t)]
         args += options
         run = subprocess.run(args, capture_output=True, text=True, timeout=600)
@@ -159,20 +171,32 @@ def main():
     if not any(e.path == "exit" for e in expects):
         expects.insert(0, Expectation(0, "expect exit == 0 (always, unless the file expects another)", None, "exit",
                                       "==", 0))
+
+    def report_at(at):
+        if at is None:
+            return reports.get(None)
+        return next((r for t, r in reports.items() if t is not None and math.isclose(t, at)), None)
+
+    def value_at(at, path):
+        """(value, found) of path on the report at game time at (None: the end)."""
+        report = report_at(at)
+        try:
+            return (lookup(report, path), True) if report is not None else (None, False)
+        except (KeyError, IndexError, TypeError):
+            return None, False
+
     failures = []
     for e in expects:
         if e.path in facts:
             actual, found = facts[e.path], True
         else:
-            report = next((r for at, r in reports.items() if at is not None and e.at is not None
-                           and math.isclose(at, e.at)), None) if e.at is not None else reports.get(None)
-            try:
-                actual, found = lookup(report, e.path) if report is not None else None, report is not None
-            except (KeyError, IndexError, TypeError):
-                actual, found = None, False
+            actual, found = value_at(e.at, e.path)
+        expected = e.value
+        if found and isinstance(expected, Earlier):
+            expected, found = value_at(expected.at, e.path)
         if not found:
             failures.append(f"{scenario}:{e.number}: {e.line}: no such value in the report")
-        elif not holds(actual, e.op, e.value):
+        elif not holds(actual, e.op, expected):
             failures.append(f"{scenario}:{e.number}: {e.line}: got {json.dumps(actual)[:300]}")
     name = os.path.basename(scenario)
     if failures:

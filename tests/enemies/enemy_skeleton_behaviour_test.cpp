@@ -114,8 +114,12 @@ TEST_F(MeleeTest, StrikesOnContactAtItsRateEvenWhenFrozen) {
 }
 
 TEST_F(MeleeTest, AMonsterWithoutTheContactFlagNeverStrikes) {
-  rd::Entity* m = melee(1.3f);
+  // Out of touch until the flag is gone: the hero's body sets it on touching.
+  heroAt(0, 0);
+  rd::Entity* m = spawn("enemy_orcNaked", 40, 0, false);
   m->removeComponent(m->get<is_contacting_player>());
+  runFrames(1);
+  m->transform.setPosition(rd::Vec3(1.3f, 2, 0));
   runSeconds(1.0);
   EXPECT_TRUE(hitTexts().empty());
 }
