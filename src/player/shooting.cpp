@@ -77,7 +77,14 @@ void shooting::update() {
   if (data::currenthp < 1) death();
 
   attack(in.axis(kTouchH), in.axis(kTouchV), kTouchThreshold, kSwordImpulse, rightJoystickActive);
-  attack(in.axis(kPadRightH), in.axis(kPadRightV), kPadThreshold, kSwordImpulse, true);
+  const float padH = in.axis(kPadRightH), padV = in.axis(kPadRightV);
+  if (attack(padH, padV, kPadThreshold, kSwordImpulse, true)) padInUse_ = true;
+  // The touch stick's release puts the blade back in the hand and the bow away;
+  // the gamepad's stick has no release, so its coming back to rest does.
+  if (padInUse_ && !deflected(padH, padV, kPadThreshold) && !rightJoystickActive) {
+    padInUse_ = false;
+    putWeaponBack();
+  }
 
   if (in.buttonReleased(0)) ActivatevUSE();
   if (in.buttonReleased(1)) PlantBomb();
@@ -106,16 +113,20 @@ void shooting::update() {
   }
 }
 
-void shooting::attack(float h, float v, float threshold, float swordImpulse, bool stickHeld) {
-  const bool deflected = h > threshold || h < -threshold || v > threshold || v < -threshold;
+bool shooting::deflected(float h, float v, float threshold) {
+  return h > threshold || h < -threshold || v > threshold || v < -threshold;
+}
+
+bool shooting::attack(float h, float v, float threshold, float swordImpulse, bool stickHeld) {
+  const bool deflected = shooting::deflected(h, v, threshold);
   const double now = engine().time.time;
   const rd::Vec3 here = transform().position();
   if (inventory::weapon_bowequipped) {
     if (inventory::arrows < 1) {
       parkHolder();
-      return;
+      return false;
     }
-    if (!stickHeld || !deflected) return;
+    if (!stickHeld || !deflected) return false;
     const rd::Quat yaw = rd::eulerDegrees(rd::Vec3(0, aimYaw(h, v), 0));
     aimHolder(h, v, yaw);
     if (now > nextFire) {
@@ -124,19 +135,21 @@ void shooting::attack(float h, float v, float threshold, float swordImpulse, boo
       inventory::arrows -= 1;
       general_functions::updateArrows();
     }
+    return true;
   } else if (inventory::weaponequipped) {
-    if (!stickHeld || !deflected || !(now > nextFire)) return;
+    if (!stickHeld || !deflected || !(now > nextFire)) return false;
     if (rd::Entity* blade = hand("weaponsprite"))
       if (auto* r = blade->get<rd::SpriteRenderer>()) r->enabled = false;
     nextFire = static_cast<float>(now + data::fireRate);
     const rd::Quat yaw = rd::eulerDegrees(rd::Vec3(0, aimYaw(h, v), 0));
     spawnWithImpulse("sword-attackp", here + rd::Vec3(h, 0, v), yaw, rd::Vec3(swordImpulse * h, 0, swordImpulse * v));
+    return true;
   } else if (inventory::weapon_wandequipped) {
     if (data::currentmp < 1) {
       parkHolder();
-      return;
+      return false;
     }
-    if (!stickHeld || !deflected) return;
+    if (!stickHeld || !deflected) return false;
     const rd::Quat yaw = rd::eulerDegrees(rd::Vec3(0, aimYaw(h, v), 0));
     aimHolder(h, v, yaw);
     if (now > nextFire) {
@@ -145,7 +158,9 @@ void shooting::attack(float h, float v, float threshold, float swordImpulse, boo
       data::currentmp -= 1;
       general_functions::updateSTATS();
     }
+    return true;
   }
+  return false;
 }
 
 void shooting::volley(float h, float v, const rd::Quat& yaw) {
@@ -214,6 +229,10 @@ void shooting::JoystickActivation() { rightJoystickActive = true; }
 
 void shooting::JoystickRelease() {
   rightJoystickActive = false;
+  putWeaponBack();
+}
+
+void shooting::putWeaponBack() {
   if (inventory::weaponequipped)
     showbackweapon();
   else if (inventory::weapon_bowequipped || inventory::weapon_wandequipped)

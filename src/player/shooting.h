@@ -75,8 +75,11 @@ class shooting : public rd::Component {
   static float aimYaw(float h, float v);
 
  private:
-  void attack(float h, float v, float threshold, float swordImpulse, bool stickHeld);
+  // True when the stick swung the sword or aimed the bow or wand.
+  bool attack(float h, float v, float threshold, float swordImpulse, bool stickHeld);
+  static bool deflected(float h, float v, float threshold);
   void volley(float h, float v, const rd::Quat& yaw);
+  void putWeaponBack();
   void death();
   void setInWorld(bool in);
   void parkHolder();
@@ -86,7 +89,8 @@ class shooting : public rd::Component {
   rd::Entity* hand(const char* child);
   player_damage* damage();
 
-  rd::EntityRef holder_;  // the drawn bow or wand, tagged "bow"
+  rd::EntityRef holder_;   // the drawn bow or wand, tagged "bow"
+  bool padInUse_ = false;  // the gamepad's stick swung or aimed and has not come back to rest
 };
 
 // Whether a press of the use button reaches this interactable now. Each press

@@ -1,11 +1,14 @@
 // The hero's skills and consumables, operations of the controller. The slow
-// regeneration is here already because poison hurts through it; the skills,
-// potions and bombs plug in below, and until they do their buttons and
-// gamepad buttons do nothing.
+// regeneration is here already because poison hurts through it, and bombs
+// because their blasts are the hero's own attacks; the skills and potions plug
+// in below, and until they do their buttons and gamepad buttons do nothing.
+#include "inventory/inventory.h"
+#include "platform/engine.h"
 #include "player/player_damage.h"
 #include "player/shooting.h"
 #include "presentation/notices.h"
 #include "state/data.h"
+#include "state/itemstats.h"
 #include "state/refresh.h"
 
 void shooting::healing() {
@@ -27,7 +30,17 @@ void shooting::healing() {
   general_functions::updateSTATS();
 }
 
-void shooting::PlantBomb() {}
+void shooting::PlantBomb() {
+  for (rd::EntityRef& slot : inventory::backpack) {
+    rd::Entity* item = slot.get();
+    itemstats* s = item ? item->get<itemstats>() : nullptr;
+    if (!s || s->typeOfItem != "bomb") continue;
+    slot.reset();
+    engine().destroy(item);
+    engine().instantiate("bomb", transform().position());
+    return;
+  }
+}
 void shooting::UsePotion() {}
 void shooting::SkillAtk() {}
 void shooting::SkillSlow() {}

@@ -146,6 +146,29 @@ TEST_F(Controller, ASwingLeavesTheHandAndComesBackOnRelease) {
   EXPECT_TRUE(blade->enabled);
 }
 
+TEST_F(Controller, TheGamepadStickAtRestPutsTheWeaponBack) {
+  // The touch stick has its release; the gamepad's stick coming back to rest stands for it.
+  wear(Kind::sword);
+  rd::SpriteRenderer* blade = hero->find("weaponsprite")->get<rd::SpriteRenderer>();
+  blade->enabled = true;
+  frameWith("btjprsH", "btjprsV", 1, 0);
+  EXPECT_FALSE(blade->enabled);
+  frameWith("btjprsH", "btjprsV", 0.5f, 0);
+  EXPECT_TRUE(blade->enabled);
+
+  wear(Kind::bow);
+  inventory::arrows = 5;
+  frameWith("btjprsH", "btjprsV", 0, 1);
+  EXPECT_FALSE(parked());
+  frameWith("btjprsH", "btjprsV", 0, 0);
+  EXPECT_TRUE(parked());
+  // While the touch stick is held, it keeps the bow out.
+  frameWith("btjprsH", "btjprsV", 0, 1);
+  controller->JoystickActivation();
+  frameWith("btjprsH", "btjprsV", 0, 0);
+  EXPECT_FALSE(parked());
+}
+
 TEST_F(Controller, ABowWithoutArrowsNeverFiresAndStaysParked) {
   wear(Kind::bow);
   inventory::arrows = 0;

@@ -125,6 +125,33 @@ def smoke(frame, key="l", alpha=170):
     return img
 
 
+def blast():
+    """A bomb's blast, 40 px across at the pixel size of everything else: a
+    ball of fire with billowing lobes, a white-hot heart and flying embers."""
+    size = 40
+    img = blank(size, size)
+    c = size / 2
+    lobes = 9
+    for i in range(lobes):
+        a = i * math.tau / lobes + 0.35
+        r = 11.5 + (i % 3) * 1.2
+        disc(img, c + math.cos(a) * r, c + math.sin(a) * r, 6.2 - (i % 2) * 0.9, ramp="oRx")
+    for i in range(lobes):
+        a = i * math.tau / lobes + 0.7
+        disc(img, c + math.cos(a) * 8.5, c + math.sin(a) * 8.5, 5.5, ramp="Yor")
+    disc(img, c, c, 11, ramp="YYo")
+    disc(img, c - 1.5, c - 1.5, 6.5, ramp="WWY")
+    disc(img, c - 2.5, c - 2.5, 3.2, ramp="WWW")
+    img = outline(img)
+    for i in range(14):
+        a = i * math.tau / 14 + 0.2
+        r = 18.2 + (i % 3) * 0.6
+        x, y = int(c + math.cos(a) * r), int(c + math.sin(a) * r)
+        if 0 <= x < size and 0 <= y < size:
+            put(img, x, y, "Y" if i % 2 else "o")
+    return img
+
+
 def explosion(frame):
     """Five frames: flash, fireball, burst, smoke ring, last wisps."""
     img = blank()
@@ -293,6 +320,7 @@ def build():
         add(f"effects/teleport{i + 1}", tp_effect(i))
     for i in range(5):
         add(f"effects/explosion{i + 1}", explosion(i))
+    add("effects/blast", blast())
     for i in range(2):
         add(f"effects/fireaura{i + 1}", fire_aura(i))
         add(f"objects/bomb_lit{i + 1}", bomb_lit(i))
