@@ -378,10 +378,11 @@ TEST_F(Death, HappensOnceAndEndsInTheVillageFiveSecondsLater) {
   data::gold = 125;
   rd::Entity* loose = engine->instantiate("Item", rd::Vec3(2, 2, 2));
   ASSERT_NE(loose, nullptr);
+  const uint64_t looseId = loose->id();
   die();
   runFrames(10);
   EXPECT_EQ(data::gold, 113) << "dead, the hero is not charged again";
-  EXPECT_TRUE(loose->isRemoved()) << "loose items are cleaned up";
+  EXPECT_EQ(engine->byId(looseId), nullptr) << "loose items are cleaned up";
   EXPECT_FALSE(hero->get<rd::CircleCollider>()->enabled) << "out of the world, out of its physics";
   EXPECT_FALSE(hero->find("body")->get<rd::CircleCollider>()->enabled);
   data::currenthp = 1;  // hurt while dead: healed again on return

@@ -27,7 +27,7 @@ TEST_F(Swing, WearsTheWeaponsOwnPictureAndKeepsIt) {
 
 TEST_F(Swing, OfAPickaxeDigsAndAnyOtherLeavesTheWall) {
   destroyableRock1616& wall = wallAt(1, 5);
-  rd::Entity* wallEntity = &wall.entity();
+  const uint64_t wallId = wall.entity().id();
   itemstats& sword = wear(Kind::sword);
   attackToward(1, 0);
   runFrames(3);
@@ -40,7 +40,7 @@ TEST_F(Swing, OfAPickaxeDigsAndAnyOtherLeavesTheWall) {
   }
   attackToward(1, 0);
   runFrames(3);
-  EXPECT_EQ(engine->byId(wallEntity->id()), nullptr) << "the fifth gives way";
+  EXPECT_EQ(engine->byId(wallId), nullptr) << "the fifth gives way";
   EXPECT_EQ(data::currentmap[1][5], dungeon_layout::floorCode);
 }
 
