@@ -4,6 +4,7 @@
 
 #include "platform/components/ui.h"
 #include "platform/entity_ref.h"
+#include "presentation/fades.h"
 #include "presentation/notices.h"
 #include "support/game_fixture.h"
 
@@ -147,6 +148,15 @@ TEST_F(FastFrames, OpenMessageBoxShowsItsTextWhenCreated) {
   std::vector<rd::Entity*> boxes = engine->findAllWithTag("messagebox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0]->get<messageboxscript>()->message->text, "Welcome");
+}
+
+TEST_F(FastFrames, TheBoxIsReadOverAFade) {
+  // A death fades the screen out and speaks in the same moment.
+  general_functions::FadeScreenOut();
+  rd::Entity* box = show("You are dead.");
+  rd::Entity* fade = engine->find("fadeout(Clone)");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_GT(box->get<rd::Canvas>()->sortingOrder, fade->get<rd::Canvas>()->sortingOrder);
 }
 
 }  // namespace
