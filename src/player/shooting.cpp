@@ -332,11 +332,6 @@ RD_COMPONENT(shooting, "shooting") {
       .op("DeactivatevUSE", &shooting::DeactivatevUSE)
       .op("OpenBackpack", &shooting::OpenBackpack)
       .op("PlantBomb", &shooting::PlantBomb)
-      .op("UsePotion", &shooting::UsePotion)
-      .op("SkillAtk", &shooting::SkillAtk)
-      .op("SkillSlow", &shooting::SkillSlow)
-      .op("SkillUE", &shooting::SkillUE)
-      .op("SkillDef", &shooting::SkillDef)
       .op("healing", &shooting::healing)
       .op("checkIfFallen", &shooting::checkIfFallen)
       .op("reload", &shooting::reload)
@@ -345,10 +340,6 @@ RD_COMPONENT(shooting, "shooting") {
       .op("weapontorh", &shooting::weapontorh)
       .op("weapontolh", &shooting::weapontolh)
       .op("shieldtorh", &shooting::shieldtorh)
-      .op("shieldtolh", &shooting::shieldtolh)
-      .op("enablePickaxe", &shooting::enablePickaxe)
-      .op("reactivateAtkSkill", &shooting::reactivateAtkSkill)
-      .op("reactivateDefSkill", &shooting::reactivateDefSkill)
-      .op("reactivateUEskill", &shooting::reactivateUEskill)
-      .op("deactivateSkillSlow", &shooting::deactivateSkillSlow);
+      .op("shieldtolh", &shooting::shieldtolh);
+  // The skills and potions join this table as they are built (skills.cpp).
 }

@@ -1,7 +1,9 @@
 // The hero's skills and consumables, operations of the controller. The slow
 // regeneration is here already because poison hurts through it, and bombs
 // because their blasts are the hero's own attacks; the skills and potions plug
-// in below, and until they do their buttons and gamepad buttons do nothing.
+// in below, and until they do their buttons and gamepad buttons do nothing (their
+// operations are not in the controller's table yet, and content lists them as
+// still to be built).
 #include "inventory/inventory.h"
 #include "platform/engine.h"
 #include "player/player_damage.h"
