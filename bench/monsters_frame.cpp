@@ -3,6 +3,7 @@
 // Target: 0.5 ms a frame (3 % of a 60 Hz frame).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ const char* const kKinds[] = {"enemy_weakBat",     "enemy_skeleton", "enemy_arme
                               "enemy_littleDevil", "enemy_mummy",    "enemy_viper",         "enemy_twohead",
                               "enemy_slime"};
 
+// The crowd would kill the hero within a second at this depth, and a death ends the floor:
+// his health is made whole again every frame.
+struct Unbeaten : rd::Component {
+  void update() override { data::currenthp = data::totalhp; }
+};
+
 struct Floor {
   rd::HeadlessBackend backend;
   std::unique_ptr<rd::Engine> engine;
@@ -34,6 +41,7 @@ struct Floor {
   explicit Floor(int layoutDraw) {
     data::resetToDefaults();
     data::dungeondifficulty = 25;
+    data::hp = 1'000'000;
     rd::EngineConfig cfg;
     cfg.seed = 7;
     engine = std::make_unique<rd::Engine>(cfg);
@@ -41,6 +49,7 @@ struct Floor {
     installGameSystems(*engine);
     rd::Entity* hero = engine->instantiate("player", rd::Vec3(0, 3, 0));
     hero->setPersistent(true);
+    hero->add<Unbeaten>();
     general_functions::ChangeDungeonTheme(0);
     engine->random.script({99, static_cast<double>(layoutDraw)});  // keep the theme, pick the layout
     engine->loadSceneNow("dungeon2");
@@ -69,10 +78,28 @@ struct Floor {
   }
 };
 
+// The mean distance from the monsters to the hero: it must fall while they follow.
+double meanDistance(rd::Engine& engine) {
+  rd::Entity* hero = engine.findWithTag("Player");
+  double sum = 0;
+  int n = 0;
+  for (rd::Entity* m : engine.findAllWithTag("enemy")) {
+    if (!m->get<enemy_skeleton_behaviour>() && !m->get<enemy_slime_behaviour>()) continue;
+    rd::Vec3 d = m->transform.position() - hero->transform.position();
+    sum += std::sqrt(d.x * d.x + d.z * d.z);
+    ++n;
+  }
+  return n ? sum / n : 0;
+}
+
 void Frame(benchmark::State& state, int layoutDraw) {
   Floor floor(layoutDraw);
+  double before = meanDistance(*floor.engine);
   for (auto _ : state) floor.engine->step();
+  state.counters["distance_before"] = before;
+  state.counters["distance_after"] = meanDistance(*floor.engine);
   state.counters["monsters"] = floor.monsters;
+  if (floor.engine->sceneName() != "dungeon2") state.SkipWithError("the floor ended");
   state.counters["entities"] = static_cast<double>(floor.engine->allEntities().size());
 }
 BENCHMARK_CAPTURE(Frame, rooms, 80)->Unit(benchmark::kMicrosecond)->MinTime(2);
