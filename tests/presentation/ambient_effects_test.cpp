@@ -40,6 +40,32 @@ TEST_F(EffectsTest, SmokeThinsOutOverItsLastSecond) {
   EXPECT_LT(r->color.a, 0.05f);
 }
 
+TEST_F(EffectsTest, ChimneysPuffOneTimeInTwoUpToThreeCloudsDriftingUpAndRight) {
+  rd::Entity* chimney = engine->createEntity("chimney");
+  chimney->transform.setPosition({12, 2.6f, 7});
+  chimney->add<::chimney>();
+  // 1 s: no smoke. 3 s: two puffs, (5, 0) and (0, 6). 5 s: a count of none.
+  engine->random.script({0, 1, 2, 5, 0, 0, 6, 1, 0});
+  runSeconds(1.02);
+  EXPECT_EQ(placedCount("smoke-fog(Clone)"), 0);
+  runSeconds(2.05);
+  auto puffs = placed("smoke-fog(Clone)");
+  ASSERT_EQ(puffs.size(), 2u);
+  for (rd::Entity* p : puffs) {
+    EXPECT_FLOAT_EQ(p->transform.position().y, 2) << "smoke keeps its height";
+    EXPECT_NEAR(p->transform.position().x, 12, 0.1);
+  }
+  EXPECT_NEAR(puffs[0]->get<rd::Rigidbody>()->velocity.x, 1.0f, 0.05f);
+  EXPECT_NEAR(puffs[0]->get<rd::Rigidbody>()->velocity.z, 0.0f, 0.01f);
+  EXPECT_NEAR(puffs[1]->get<rd::Rigidbody>()->velocity.x, 0.0f, 0.01f);
+  EXPECT_NEAR(puffs[1]->get<rd::Rigidbody>()->velocity.z, 1.2f, 0.06f);
+  runSeconds(2);
+  EXPECT_EQ(placedCount("smoke-fog(Clone)"), 2) << "the call at 5 s drew no puffs";
+  EXPECT_EQ(engine->random.scriptedLeft(), 0u);
+  runSeconds(1.5);
+  EXPECT_EQ(placedCount("smoke-fog(Clone)"), 0) << "gone 3 s after they appeared";
+}
+
 TEST_F(EffectsTest, WavesStartOneTimeInTwoAlongTheShoreAndDriftDown) {
   rd::Entity* pond = engine->createEntity("pond");
   pond->transform.setPosition({-20, 2, 13});

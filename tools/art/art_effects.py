@@ -324,7 +324,6 @@ def build():
     for i in range(2):
         add(f"effects/fireaura{i + 1}", fire_aura(i))
         add(f"objects/bomb_lit{i + 1}", bomb_lit(i))
-    add("effects/smokefog", smoke(1, key="l", alpha=130))
     add("effects/divineprotection", ring("Y", 10, 13.5, alpha=170, size=32, core="Y", core_alpha=45))
     add("effects/burning", flame(1))
 

@@ -14,8 +14,8 @@ trap 'rm -rf "$TMP"' EXIT
 [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# The hero stands on the village road at (1, -14); the camera keeps him in the
-# middle of the 1280 x 768 window, 76.8 pixels to a world unit.
+# The hero stands on the village road at (1, -14) unless a row moves him; the
+# camera keeps him in the middle of the 1280 x 768 window, 76.8 pixels to a unit.
 HERO_X=1
 HERO_Z=-14
 # px X Z: the window pixel of a world point.
@@ -62,11 +62,11 @@ row pixels "flying pixels\n(0.1 s apart)" 9.0 0.1 8 4 -13.5 260 \
 row teleport "teleport sparks\n(0.04 s apart)" 9.02 0.04 8 3.5 -14 200 "8.99 open enemies/teleport_puff 3.5 2 -14"
 row coins "a dropped coin,\nspinning (0.05 s)" 9.02 0.05 8 4 -14 300 "9.0 open goldcoin 4 2 -14"
 row ripple "a ripple, shrinking\n(0.1 s apart)" 9.0 0.1 8 3.5 -14 200 "8.99 open wave 3.5 2 -13.5"
-if "$BIN" --validate-content >/dev/null 2>&1 && [ -e "$ROOT/content/templates/smoke-fog.json" ]; then
-  row smoke "chimney smoke\n(0.4 s apart)" 9.0 0.4 8 4 -13 300 "8.99 open smoke-fog 3.5 2 -14" \
-    "8.99 open smoke-fog 3 2 -14.5"
-fi
-
+row fire "fire left by a blast\n(0.1 s apart)" 9.0 0.1 8 3.5 -14 200 "8.99 open debris/fire 3.5 2 -14"
+row bomb "a bomb: fuse, blast,\nsmoke (0.3 s apart)" 9.8 0.3 8 4 -13 400 "9.0 open bomb 4 2 -14"
+HERO_X=12
+HERO_Z=4
+row chimney "chimney smoke\n(0.4 s apart)" 9.0 0.4 8 12.6 7.6 320
 mkdir -p "$(dirname "$OUT")"
 convert "${ROWS[@]}" -append "$OUT"
 echo "animation sheet: $OUT"

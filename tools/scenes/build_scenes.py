@@ -243,6 +243,9 @@ def village():
     ents += house(-18, 2, 5, "safehousedoor", "safehouse", roof="roof")
     ents += house(8, 2, 4, None, None, roof="roofblue")
     ents += house(-18, -14, 4, None, None, roof="roofblue")
+    # A chimney on each roof now and then puffs smoke.
+    for x, z in [(-12, 7), (12, 7), (-14, -9)]:
+        ents.append(piece("chimney", "village/chimney", x, z, y=2.6, order=3, extra=[{"type": "chimney"}]))
     # Shops and traders stand where their windows will open.
     for name, tex, npc, x, z in [
         ("blacksmith", "village/stall_weapons", "village/npc_weaponsmith", 12, -2),
