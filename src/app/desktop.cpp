@@ -8,6 +8,8 @@ std::unique_ptr<rd::Backend> createDesktopBackend(const CommandLine& options, st
   o.fullscreen = options.fullscreen;
   // A screenshot is of a given game time: run fixed frames as fast as they go.
   if (!options.screenshot.empty()) o.fixedDelta = 1.0f / 60;
+  // Only a screenshot needs a copy of each frame; drawing it costs a screen's fill.
+  o.keepFrames = !options.screenshot.empty();
   auto backend = std::make_unique<rd::SdlBackend>(o);
   if (!backend->ok()) {
     error = backend->error();

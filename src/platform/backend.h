@@ -22,6 +22,11 @@ class Backend {
   virtual int height() const = 0;
   // Writes the last drawn frame as a PNG; false if this backend cannot.
   virtual bool screenshot(const std::string& path, std::string* error) { return false; }
+  // True while the window is minimised, hidden or out of focus (or the app is in
+  // the background): the engine then runs no frames and the game clock stands still.
+  virtual bool suspended() const { return false; }
+  // Instead of a frame while suspended: waits a little for events, redrawing if asked to.
+  virtual void waitWhileSuspended(Engine& engine) {}
 };
 
 }  // namespace rd

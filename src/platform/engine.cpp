@@ -599,6 +599,16 @@ void Engine::step() {
   current_ = this;
   // Input.
   if (backend_) backend_->pollInput(*this);
+  if (backend_ && backend_->suspended()) {
+    // In the background the game holds still: no input hooks, physics, updates,
+    // timed calls or routines, and no game time passes.
+    if (!suspended_) storage.save();
+    suspended_ = true;
+    backend_->waitWhileSuspended(*this);
+    current_ = previous ? previous : this;
+    return;
+  }
+  suspended_ = false;
   for (auto& hook : frameStartHooks) hook(*this);
   float dt = backend_ ? backend_->frameDelta(*this) : core_->fixedDelta;
   time.deltaTime = dt;

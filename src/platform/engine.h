@@ -111,6 +111,8 @@ class Engine {
   void runSeconds(double seconds);
   void requestQuit() { quit_ = true; }
   bool quitRequested() const;
+  // The last step found the window in the background and ran no frame.
+  bool suspended() const { return suspended_; }
 
   // Builds entities from a document; used for scenes and templates.
   Entity* buildDocument(const nlohmann::json& doc, const std::string& source, Entity* parent,
@@ -145,6 +147,7 @@ class Engine {
   std::string sceneName_;
   std::string pendingScene_;
   bool quit_ = false;
+  bool suspended_ = false;
 };
 
 // Shorthand for game code.

@@ -20,6 +20,8 @@ class Storage {
   // Stored at once, so a crash loses nothing.
   void setInt(const std::string& key, int value);
   void deleteKey(const std::string& key);
+  // Writes the settings file again (the game does when it is sent to the background).
+  bool save() const { return saveSettings(); }
 
   // Files, by full path (callers build it from dataPath()).
   static bool fileExists(const std::string& path);

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend.h"
 #include "platform/component_registry.h"
 #include "platform/entity_ref.h"
 #include "platform/support/temp_content.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ struct Probe : rd::Component {
   int repeats = 0;
   int startValue = -1;
   int value = 0;
+  int updates = 0;
   std::vector<double> wakes;
   void ping() {
     ++fired;
@@ -27,6 +30,7 @@ struct Probe : rd::Component {
   }
   void tick() { ++repeats; }
   void start() override { startValue = value; }
+  void update() override { ++updates; }
   rd::Routine threeWaits() {
     for (int i = 0; i < 3; ++i) {
       co_await rd::seconds(0.1f);
@@ -257,6 +261,61 @@ TEST_F(EngineTest, ParentAndChildRemovedInOneFrameGoOnceEachInEitherOrder) {
     EXPECT_EQ(engine->find("parent"), nullptr);
     EXPECT_EQ(engine->allEntities().size(), 0u);
   }
+}
+
+// A window that can be sent to the background.
+struct ToggledBackend : rd::Backend {
+  bool away = false;
+  int waits = 0, draws = 0;
+  bool headless() const override { return true; }
+  void pollInput(rd::Engine&) override {}
+  void draw(rd::Engine&) override { ++draws; }
+  float frameDelta(rd::Engine&) override { return 1.0f / 60; }
+  bool quitRequested() const override { return false; }
+  int width() const override { return 800; }
+  int height() const override { return 480; }
+  bool suspended() const override { return away; }
+  void waitWhileSuspended(rd::Engine&) override { ++waits; }
+};
+
+struct StepCounter : rd::System {
+  int steps = 0;
+  void physicsStep(float) override { ++steps; }
+};
+
+TEST_F(EngineTest, InTheBackgroundTheGameClockStandsStillAndTheSettingsAreSaved) {
+  ToggledBackend backend;
+  engine->setBackend(&backend);
+  auto* physics = engine->addSystem(std::make_unique<StepCounter>());
+  auto* p = engine->createEntity("e")->add<Probe>();
+  p->invoke("ping", 0.25f);
+  p->startRoutine(p->threeWaits());
+  engine->runFrames(6);
+  engine->storage.setInt("cameraZoom", 7);
+  const std::filesystem::path settings = content_.root / "data/settings.json";
+  std::filesystem::remove(settings);
+
+  backend.away = true;
+  const double time = engine->time.time;
+  const int updates = p->updates, steps = physics->steps, draws = backend.draws;
+  for (int i = 0; i < 60; ++i) engine->step();
+  EXPECT_TRUE(engine->suspended());
+  EXPECT_EQ(backend.waits, 60);
+  EXPECT_EQ(engine->time.time, time);
+  EXPECT_EQ(p->updates, updates);
+  EXPECT_EQ(physics->steps, steps);
+  EXPECT_EQ(backend.draws, draws);
+  EXPECT_EQ(p->fired, 0) << "a timed call waits for game time, not wall time";
+  EXPECT_TRUE(p->wakes.empty());
+  EXPECT_TRUE(std::filesystem::exists(settings)) << "written again on the way into the background";
+
+  backend.away = false;
+  engine->runSeconds(0.5);
+  EXPECT_FALSE(engine->suspended());
+  EXPECT_EQ(p->fired, 1);
+  EXPECT_NEAR(p->firedAt, 0.25, 1e-6);
+  ASSERT_EQ(p->wakes.size(), 3u);
+  EXPECT_NEAR(p->wakes[0], 0.1, 1e-6);
 }
 
 }  // namespace

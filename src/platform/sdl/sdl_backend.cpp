@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.h"
@@ -167,8 +169,22 @@ void SdlBackend::handleEvent(Engine& engine, const SDL_Event& ev) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
+        default: break;
+      }
       break;
+    case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
+    case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
     case SDL_KEYDOWN: {
       if (ev.key.repeat) break;
       SDL_Keycode k = ev.key.keysym.sym;
@@ -279,7 +295,7 @@ void SdlBackend::draw(Engine& engine) {
   if (!renderer_) return;
   if (!drawer_) drawer_ = std::make_unique<SdlRenderer>(renderer_, engine.assets.fontPath());
   updateSize();
-  bool toFrame = window_ && ensureFrame();
+  bool toFrame = window_ && options_.keepFrames && ensureFrame();
   if (toFrame) SDL_SetRenderTarget(renderer_, frame_);
   drawer_->drawFrame(engine, width_, height_);
   if (toFrame) {
@@ -309,10 +325,12 @@ float SdlBackend::frameDelta(Engine& engine) {
     return fps > 0 ? 1.0f / fps : 1.0f / 60;
   }
   if (fps > 0) {
-    double minDt = 1.0 / fps;
-    double elapsed = (now - lastTick_) / freq;
-    // Sleep most of the wait, then spin the last millisecond for an even pace.
-    if (minDt - elapsed > 0.002) SDL_Delay(static_cast<uint32_t>((minDt - elapsed - 0.001) * 1000));
+    const double minDt = 1.0 / fps;
+    const double left = minDt - (now - lastTick_) / freq;
+    // Sleep the wait but its last half millisecond (a sleep may wake a little
+    // late), then spin that for an even pace.
+    constexpr double spin = 0.0005;
+    if (left > spin) std::this_thread::sleep_for(std::chrono::duration<double>(left - spin));
     while ((SDL_GetPerformanceCounter() - lastTick_) / freq < minDt) {
     }
     now = SDL_GetPerformanceCounter();
@@ -321,6 +339,27 @@ float SdlBackend::frameDelta(Engine& engine) {
   lastTick_ = now;
   // A stall (a dragged window, a breakpoint) must not throw things across the map.
   return static_cast<float>(std::min(dt, 0.1));
+}
+
+bool SdlBackend::suspended() const {
+  // A run of fixed frames (a screenshot) plays to its end whatever the window does.
+  if (options_.fixedDelta > 0) return false;
+  return background_ || (window_ && (!focused_ || minimised_));
+}
+
+void SdlBackend::waitWhileSuspended(Engine& engine) {
+  SDL_Event ev;
+  if (!(subsystems_ & SDL_INIT_EVENTS)) {
+    SDL_Delay(100);
+  } else if (SDL_WaitEventTimeout(&ev, 100)) {
+    handleEvent(engine, ev);
+    while (SDL_PollEvent(&ev)) handleEvent(engine, ev);
+  }
+  // A window uncovered in the background shows the frame it stopped at.
+  if (exposed_ && !minimised_) draw(engine);
+  exposed_ = false;
+  // The wait is no game time: the first frame back gets a normal delta.
+  lastTick_ = 0;
 }
 
 bool SdlBackend::screenshot(const std::string& path, std::string* error) {

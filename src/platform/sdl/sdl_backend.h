@@ -28,8 +28,10 @@ struct SdlBackendOptions {
   bool fallBackToOffscreen = true;
   bool vsync = false;
   // Seconds each frame advances; 0 measures real time (and the limiter paces
-  // frames at engine.targetFrameRate). A fixed delta never waits.
+  // frames at engine.targetFrameRate). A fixed delta never waits, nor suspends.
   float fixedDelta = 0;
+  // Draw each frame into a kept texture as well, so a window can be screenshot.
+  bool keepFrames = true;
   std::string title = "Runedeep";
 };
 
@@ -54,6 +56,8 @@ class SdlBackend : public Backend {
   int height() const override { return height_; }
   // Writes the last drawn frame as a PNG.
   bool screenshot(const std::string& path, std::string* error) override;
+  bool suspended() const override;
+  void waitWhileSuspended(Engine& engine) override;
 
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
@@ -82,6 +86,7 @@ class SdlBackend : public Backend {
   bool drawn_ = false;
   bool fullscreen_ = false;
   bool quit_ = false;
+  bool focused_ = true, minimised_ = false, background_ = false, exposed_ = false;
   uint64_t lastTick_ = 0;
   uint32_t subsystems_ = 0;
 };
