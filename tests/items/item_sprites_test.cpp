@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/components/sprite_renderer.h"
+#include "skins/palette.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "support/game_fixture.h"
@@ -201,6 +203,36 @@ TEST_F(ItemSpliceTest, SplicingNeverChangesTheSharedHandDrawnPictures) {
     general_functions::rerolltextureWcombining(*base, 16, i % 2 == 0, "weapon");
   }
   for (size_t i = 0; i < folder.size(); ++i) EXPECT_EQ(folder[i]->bytes(), before[i]) << folder[i]->name;
+}
+
+// Any blade joins any hilt: with the game's own palette, thousands of generated
+// weapons keep an unbroken outline (no fill pixel beside transparency or the edge).
+TEST_F(ItemSpliceTest, GeneratedWeaponsKeepTheirOutlineWhole) {
+  engine->createEntity("palette")->add<LoadColors>();
+  engine->step();
+  ASSERT_FALSE(data::listOfBorderColors.empty());
+  auto folder = engine->assets.textureFolder("qelmSprites/Items/weapon");
+  ASSERT_GE(folder.size(), 2u);
+  auto isOutline = [](const rd::Color& c) {
+    return std::find(data::listOfBorderColors.begin(), data::listOfBorderColors.end(), c) !=
+           data::listOfBorderColors.end();
+  };
+  int broken = 0;
+  for (int i = 0; i < 4000; ++i) {
+    // A copy: splicing writes into the picture it starts from.
+    auto base = folder[size_t(i) % folder.size()]->clone();
+    auto out = general_functions::rerolltextureWcombining(*base, 16, true, "weapon");
+    bool whole = true;
+    for (int x = 0; x < 16 && whole; ++x)
+      for (int y = 0; y < 16 && whole; ++y) {
+        const rd::Color c = out->getPixel(x, y);
+        if (c.a == 0 || isOutline(c)) continue;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+          if (!out->inside(x + dx, y + dy) || out->getPixel(x + dx, y + dy).a == 0) whole = false;
+      }
+    broken += !whole;
+  }
+  EXPECT_EQ(broken, 0) << "of 4000 weapons";
 }
 
 TEST_F(ItemSpliceTest, AWeaponSplicedWithItselfKeepsItsShape) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +89,33 @@ TEST_F(PaletteTest, WithoutPicturesSetItReadsTheContentPalette) {
   EXPECT_EQ(logged, (std::vector<std::string>{std::to_string(data::listOfAllColors.size()) + " " +
                                               std::to_string(data::listOfBorderColors.size())}));
   for (const rd::Color& c : data::listOfBorderColors) EXPECT_NE(c.a, 0);
+}
+
+// Relative luminance and contrast ratio as the web's accessibility rules define
+// them; 3 : 1 is their least contrast for a shape against its surroundings.
+double luminance(const rd::Color& c) {
+  auto linear = [](float v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double contrast(const rd::Color& a, const rd::Color& b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A recoloured item is drawn in palette fills inside outline colours: a fill
+// close to an outline makes the item melt into its own edge.
+TEST_F(PaletteTest, EveryFillStandsApartFromEveryOutlineColour) {
+  load(nullptr, nullptr);
+  ASSERT_FALSE(data::listOfAllColors.empty());
+  ASSERT_FALSE(data::listOfBorderColors.empty());
+  for (const rd::Color& fill : data::listOfAllColors)
+    for (const rd::Color& edge : data::listOfBorderColors)
+      EXPECT_GE(contrast(fill, edge), 3.0) << "fill " << int(fill.r8()) << "," << int(fill.g8()) << "," << int(fill.b8())
+                                           << " against outline " << int(edge.r8()) << "," << int(edge.g8()) << ","
+                                           << int(edge.b8());
+  // Nor is any colour in both lists: recolouring would keep it as an outline.
+  for (const rd::Color& fill : data::listOfAllColors)
+    EXPECT_EQ(std::count(data::listOfBorderColors.begin(), data::listOfBorderColors.end(), fill), 0);
 }
 
 TEST_F(PaletteTest, TheMainMenuLoadsThePaletteBeforeAnythingIsRecoloured) {

@@ -3,6 +3,9 @@
 The game splices equipment pictures, so each kind keeps a common layout:
 - weapons and wands lie on the diagonal x + row = 15 (row counted from the
   top), handle at the bottom-left, blade or head at the top-right;
+- every weapon crosses the splice line (x = row) with the same neck, so any
+  blade joins any hilt: the band x + row = 14..16 filled on the two diagonals
+  either side of the line, nothing else there (`SEAM` below);
 - armour, helmets and shields are cut between rows 9 and 10 (from the top):
   every picture of a kind has the same width across that cut so any top
   joins any bottom.
@@ -43,6 +46,18 @@ def handle(img, x0=2, x1=4, light="u", dark="n"):
     line(img, 15, x0 + 1, x1, dark)
 
 
+# The neck where the splice line x = row crosses a weapon: filled pixels on the
+# last hilt diagonal (x - row = -1) and the first blade diagonal (x - row = 0).
+SEAM = ((7, 8), (7, 7), (8, 8))
+
+
+def collar(img, key="y"):
+    """A band round a shaft where it crosses the splice line: the shaft is two
+    pixels wide, the neck three."""
+    for x, y in SEAM:
+        put(img, x, y, key)
+
+
 def pommel(img, key="y"):
     for x, y in ((1, 13), (2, 13), (1, 14)):
         put(img, x, y, key)
@@ -66,11 +81,12 @@ def sword():
 
 def broadsword():
     img = blank()
-    line(img, 13, 6, 12, "W")
+    # the blade widens past the neck
+    line(img, 13, 8, 12, "W")
     line(img, 14, 6, 13, "l")
     line(img, 15, 6, 14, "l")
     line(img, 16, 7, 14, "m")
-    line(img, 17, 8, 13, "m")
+    line(img, 17, 10, 13, "m")
     cross(img, -6, 2, 8, "y")
     cross(img, -5, 3, 8, "y")
     handle(img)
@@ -107,6 +123,7 @@ def axe():
     line(img, 16, 11, 12, "m")
     line(img, 17, 12, 12, "d")
     put(img, 1, 14, "n")
+    collar(img, "m")
     return img
 
 
@@ -117,6 +134,7 @@ def double_axe():
     line(img, 17, 10, 13, "m"); line(img, 18, 11, 14, "l"); line(img, 19, 12, 14, "W")
     put(img, 13, 1, "y")
     put(img, 1, 14, "y")
+    collar(img)
     return img
 
 
@@ -129,6 +147,7 @@ def pickaxe():
     put(img, 7, 1, "l"); put(img, 6, 1, "W"); put(img, 14, 7, "m"); put(img, 14, 8, "d")
     put(img, 11, 4, "d")
     put(img, 1, 14, "n")
+    collar(img, "m")
     return img
 
 
@@ -140,6 +159,7 @@ def mace():
         put(img, x, y, "l")
     put(img, 10, 3, "W")
     put(img, 1, 14, "y"); put(img, 2, 13, "y")
+    collar(img)
     return img
 
 
@@ -151,6 +171,7 @@ def hammer():
     cross(img, 5, 10, 13, "W")
     cross(img, 11, 12, 14, "d")
     put(img, 1, 14, "n")
+    collar(img, "m")
     return img
 
 
@@ -164,8 +185,8 @@ def spear():
     line(img, 16, 10, 13, "m")
     line(img, 13, 11, 12, "W")
     line(img, 17, 11, 12, "m")
-    cross(img, -1, 7, 8, "r")
-    cross(img, 0, 8, 9, "r")
+    # the red binding is the neck
+    collar(img, "r")
     return img
 
 

@@ -46,6 +46,27 @@ def check(assets):
                 problems.append(f"{name}: edge pixels not in the border palette at {bad[:6]}")
         if kind in ("item", "tile") and img.size != (16, 16):
             problems.append(f"{name}: expected 16x16, got {img.size}")
+    problems += splice_faults(assets)
+    return problems
+
+
+def splice_faults(assets):
+    """The game splices any two weapon pictures: the blade triangle (x >= row,
+    counted from the top) of one onto the hilt of another. Every pair must keep
+    its outline whole."""
+    folder = "qelmSprites/Items/weapon/"
+    weapons = {n: img for n, (img, kind) in assets.items() if n.startswith(folder) and kind == "item"}
+    problems = []
+    for base_name, base in sorted(weapons.items()):
+        for donor_name, donor in sorted(weapons.items()):
+            spliced = base.copy()
+            src, dst = donor.load(), spliced.load()
+            for row in range(16):
+                for x in range(row, 16):
+                    dst[x, row] = src[x, row]
+            bad = lib.outline_faults(spliced)
+            if bad:
+                problems.append(f"{donor_name} spliced onto {base_name}: broken outline at {bad[:4]}")
     return problems
 
 

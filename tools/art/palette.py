@@ -67,17 +67,42 @@ def rgba(key, alpha=255):
     return COLORS[key] + (alpha,)
 
 
+# Colours a recoloured item may take, besides the lighter drawing fills. The
+# drawing palette's dark shades (charcoal, dark wood, navy, deep green, ...) are
+# left out of recolouring: a whole item in one of them melts into its outline.
+# Every colour of the allColors picture keeps a contrast of at least 3:1 with
+# every border colour (the game's palette test checks it).
+RECOLOR_EXTRA = {
+    "steel": (120, 130, 152),
+    "stone": (160, 140, 124),
+    "rust": (190, 92, 48),
+    "salmon": (238, 128, 110),
+    "mauve": (168, 110, 140),
+    "crimson": (214, 52, 76),
+    "magenta": (204, 70, 168),
+    "olive": (138, 150, 58),
+    "teal": (36, 150, 150),
+    "indigo": (100, 104, 228),
+    "violet": (152, 92, 218),
+    "mint": (128, 216, 168),
+}
+
 # Layout of the two palette pictures. The game reads them column by column,
 # bottom to top, so the order below only matters for the reading order; each
-# column is one ramp to keep the picture readable for a person.
+# column is one ramp to keep the picture readable for a person. Entries are
+# drawing-palette letters or names of RECOLOR_EXTRA.
 ALL_COLORS_COLUMNS = [
-    "Wlmds",   # neutrals
-    "atunfq",  # earth
-    "pPo",     # skin, orange
-    "rRxi",    # reds
-    "Yyg",     # yellows
-    "Ghj",     # greens
-    "cBbv",    # blues
-    "MzZ",     # purples
+    ["W", "l", "m", "steel", "stone"],         # neutrals
+    ["a", "p", "P", "t", "u", "rust"],         # skin and earth
+    ["salmon", "r", "crimson", "mauve"],       # reds
+    ["o", "Y", "y", "olive"],                  # yellows
+    ["G", "g", "mint", "teal"],                # greens
+    ["c", "B", "b", "indigo"],                 # blues
+    ["M", "violet", "magenta", "i"],           # purples and pink
 ]
-BORDER_COLUMNS = ["KN", "VO"]
+BORDER_COLUMNS = [["K", "N"], ["V", "O"]]
+
+
+def palette_rgb(entry):
+    """An entry of the palette pictures as RGB."""
+    return RECOLOR_EXTRA[entry] if entry in RECOLOR_EXTRA else COLORS[entry]
