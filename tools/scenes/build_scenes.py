@@ -4,6 +4,8 @@ dungeon floor's scene of pools as content/scenes/*.json. Tile layouts live here 
 change; run it after editing: python3 tools/scenes/build_scenes.py"""
 import json
 import os
+import struct
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -28,8 +30,12 @@ def sprite(texture, order=0, ppu=8, color=None, static=True):
     return c
 
 
-def piece(name, texture, x, z, y=1.0, order=0, ppu=8, extra=None, solid=None, tag=None):
+def piece(name, texture, x, z, y=1.0, order=0, ppu=8, extra=None, solid=None, tag=None, group=None):
+    """A flat sprite at (x, y, z). Pieces of one group (a house and its chimney, a
+    stall and its keeper) may overlap each other, no others (see overlaps())."""
     e = {"name": name, "position": [x, y, z], "rotation": FLAT, "components": [sprite(texture, order, ppu)]}
+    if group:
+        e["_group"] = group
     if tag:
         e["tag"] = tag
     if solid:
@@ -102,12 +108,13 @@ def bounds(x0, x1, z0, z1):
 
 def house(x, z, w, door_name=None, door_scene=None, roof="roof"):
     """A house seen from above: two roof rows over a wall row; (x, z) is the wall's left tile."""
+    group = "house at %d,%d" % (x, z)
     out = []
     for k in range(w):
         kind = "left" if k == 0 else ("right" if k == w - 1 else "mid")
         for row, dz in (("top", 6), ("mid", 4), ("bottom", 2)):
             out.append(piece("roof", "village/%s_%s_%s" % (roof, row, kind), x + 2 * k, z + dz, y=2.5, order=2,
-                             solid=(2, 2)))
+                             solid=(2, 2), group=group))
     mid = w // 2
     for k in range(w):
         if k == mid and door_name:
@@ -116,14 +123,54 @@ def house(x, z, w, door_name=None, door_scene=None, roof="roof"):
             tex = "village/wall_left" if k == 0 else "village/wall_right"
         else:
             tex = "village/wall_window" if (k % 2) else "village/wall_mid"
-        out.append(piece("wall", tex, x + 2 * k, z, y=2.0, order=1, solid=(2, 2)))
+        out.append(piece("wall", tex, x + 2 * k, z, y=2.0, order=1, solid=(2, 2), group=group))
     if door_name:
         out.append({"name": door_name, "position": [x + 2 * mid, 2, z - 1.2],
                     "components": [trigger((1.6, 1.2)), {"type": "doorscript", "scenetoload": door_scene}]})
     return out
 
 
+def footprint(e):
+    """The ground a standing flat piece covers: (x0, x1, z0, z1), or None for the
+    ground itself and for what draws nothing."""
+    pos = e.get("position")
+    shown = [c for c in e.get("components", []) if c["type"] == "SpriteRenderer" and c.get("texture")]
+    if not pos or not shown or pos[1] <= 1.05:
+        return None
+    with open(os.path.join(TEX, shown[0]["texture"] + ".png"), "rb") as f:
+        w, h = struct.unpack(">II", f.read(24)[16:24])
+    ppu = shown[0].get("pixelsPerUnit", 100)
+    return (pos[0] - w / ppu / 2, pos[0] + w / ppu / 2, pos[2] - h / ppu / 2, pos[2] + h / ppu / 2)
+
+
+def overlaps(name, entities):
+    """Scenery standing on another piece's ground: a stall half under a roof, a
+    villager on a house. Pieces that only touch are fine, as are pieces of one
+    group and pieces with one name (the tiles of a wall or a fence)."""
+    placed = [(e, footprint(e)) for e in entities]
+    placed = [(e, f) for e, f in placed if f]
+    problems = []
+    for i, (a, fa) in enumerate(placed):
+        for b, fb in placed[i + 1:]:
+            if a.get("_group") and a.get("_group") == b.get("_group"):
+                continue
+            if a["name"] == b["name"] and not a.get("_group") and not b.get("_group"):
+                continue
+            if fa[0] < fb[1] - 1e-6 and fb[0] < fa[1] - 1e-6 and fa[2] < fb[3] - 1e-6 and fb[2] < fa[3] - 1e-6:
+                problems.append("%s: %s at %s overlaps %s at %s" % (name, a["name"], a["position"], b["name"],
+                                                                     b["position"]))
+    return problems
+
+
+CHECK_ONLY = "--check" in sys.argv
+PROBLEMS = []
+
+
 def write(name, entities):
+    PROBLEMS.extend(overlaps(name, entities))
+    entities = [{k: v for k, v in e.items() if not k.startswith("_")} for e in entities]
+    if CHECK_ONLY:
+        return
     with open(os.path.join(SCENES, name + ".json"), "w") as f:
         json.dump({"entities": entities}, f, indent=1)
         f.write("\n")
@@ -239,13 +286,14 @@ def village():
     # Ripples start along two lines of the pond and drift south across it.
     for z in (14, 11.5):
         ents.append({"name": "pondwaves", "position": [-20, 2, z], "components": [{"type": "water_waves"}]})
-    # Houses: the hero's own house leads to the safe house.
-    ents += house(-18, 2, 5, "safehousedoor", "safehouse", roof="roof")
-    ents += house(8, 2, 4, None, None, roof="roofblue")
-    ents += house(-18, -14, 4, None, None, roof="roofblue")
-    # A chimney on each roof now and then puffs smoke.
-    for x, z in [(-12, 7), (12, 7), (-14, -9)]:
-        ents.append(piece("chimney", "village/chimney", x, z, y=2.6, order=3, extra=[{"type": "chimney"}]))
+    # Houses: the hero's own house leads to the safe house. Each has a chimney on
+    # its roof that now and then puffs smoke.
+    for x, z, w, door, scene, roof, chimney in [(-18, 2, 5, "safehousedoor", "safehouse", "roof", (-12, 7)),
+                                                (8, 4, 4, None, None, "roofblue", (12, 9)),
+                                                (-22, -14, 4, None, None, "roofblue", (-18, -9))]:
+        ents += house(x, z, w, door, scene, roof=roof)
+        ents.append(piece("chimney", "village/chimney", chimney[0], chimney[1], y=2.6, order=3,
+                          extra=[{"type": "chimney"}], group="house at %d,%d" % (x, z)))
     # Shops and traders stand where their windows will open.
     for name, tex, npc, x, z in [
         ("blacksmith", "village/stall_weapons", "village/npc_weaponsmith", 12, -2),
@@ -255,12 +303,13 @@ def village():
         ("epicshop", "village/stall_epic", "village/npc_epicmerchant", 18, -14),
         ("buybacktrader", "village/stall_trader", "village/npc_trader", 12, -14),
     ]:
-        ents.append(piece(name, tex, x, z, y=2.0, order=1, ppu=8, solid=(3.6, 2.4)))
-        ents.append(piece(name + "_keeper", npc, x, z + 2.6, y=2.2, order=2))
+        # The keeper stands behind his counter.
+        ents.append(piece(name, tex, x, z, y=2.0, order=1, ppu=8, solid=(3.6, 2.4), group=name))
+        ents.append(piece(name + "_keeper", npc, x, z + 2.6, y=2.2, order=2, group=name))
     ents.append(piece("questgiver", "village/npc_questgiver", 8, -15, y=2.2, order=2, solid=(1.2, 1.2)))
     ents.append(piece("depot", "village/depot_closed", -6, 2, y=2.0, order=1, solid=(1.6, 1.2)))
     ents.append(piece("beggar", "village/npc_beggar", -2, -20, y=2.2, order=2, solid=(1.2, 1.2)))
-    for k, (x, z) in enumerate([(-10, -6), (6, -18), (14, 8), (-4, 8)]):
+    for k, (x, z) in enumerate([(-10, -6), (6, -18), (20, 10), (-4, 8)]):
         ents.append(piece("villager", "village/npc_villager%d" % (k % 3 + 1), x, z, y=2.2, order=2,
                           solid=(1.2, 1.2)))
     ents.append(piece("well", "village/well", 5, 6, y=2.0, order=1, solid=(1.8, 1.8)))
@@ -268,10 +317,20 @@ def village():
     # The way down: stairs at the south end of the main path.
     ents.append(piece("dungeonentrance", "objects/stairs", 3, -29, y=2.0, order=1,
                       extra=[trigger((2.4, 2.4)), {"type": "doorscript", "scenetoload": "dungeon2"}]))
-    # Trees and bushes around the edges.
+    for x in range(16, 25, 2):
+        ents.append(piece("fence", "village/fence_h", x, 6, y=2.0, order=1, solid=(2, 0.6)))
+    for (x, z, t) in [(-2, 0, "village/barrel"), (0, 0, "village/crate"), (-22, -6, "village/sack"),
+                      (22, -6, "village/barrel"), (9, -8, "village/crate")]:
+        ents.append(piece("prop", t, x, z, y=2.0, order=1, solid=(1.4, 1.4)))
+    # Trees and bushes around the edges, on ground no other piece stands on.
+    taken = [f for f in map(footprint, ents) if f]
+
+    def free(x, z):
+        return not any(f[0] < x + 1 and x - 1 < f[1] and f[2] < z + 1 and z - 1 < f[3] for f in taken)
+
     for i in range(X0, X1 + 1):
         for j in range(Z0, Z1 + 1):
-            if village_path(i, j) or (-12 <= i <= -8 and 5 <= j <= 7):
+            if village_path(i, j) or (-12 <= i <= -8 and 5 <= j <= 7) or not free(2 * i, 2 * j):
                 continue
             border = i in (X0, X1) or j in (Z0, Z1)
             r = h(i, j, 7) % 100
@@ -280,11 +339,6 @@ def village():
                 ents.append(piece("tree", t, 2 * i, 2 * j, y=2.6, order=3, solid=(1.4, 1.4)))
             elif not border and r < 3 and abs(i) > 3:
                 ents.append(piece("bush", "village/bush" if r < 2 else "village/flowers", 2 * i, 2 * j, y=1.5))
-    for x in range(-6, 7, 2):
-        ents.append(piece("fence", "village/fence_h", x + 18, 6, y=2.0, order=1, solid=(2, 0.6)))
-    for (x, z, t) in [(-2, 0, "village/barrel"), (0, 0, "village/crate"), (-22, -6, "village/sack"),
-                      (22, -6, "village/barrel"), (9, -8, "village/crate")]:
-        ents.append(piece("prop", t, x, z, y=2.0, order=1, solid=(1.4, 1.4)))
     write("village", ents)
 
 
@@ -316,6 +370,8 @@ DEBRIS_PICTURES = ["debris/floor/bones", "debris/floor/brokenbarrel", "debris/fl
 
 def write_compact(name, entities):
     """One entity a line: a scene of thousands of pool pieces stays readable in a diff."""
+    if CHECK_ONLY:
+        return
     with open(os.path.join(SCENES, name + ".json"), "w") as f:
         f.write('{\n "entities": [\n')
         f.write(",\n".join("  " + json.dumps(e) for e in entities))
@@ -348,3 +404,6 @@ if __name__ == "__main__":
     village()
     safehouse()
     dungeon2()
+    for p in PROBLEMS:
+        print("scenery overlaps:", p, file=sys.stderr)
+    sys.exit(1 if PROBLEMS else 0)
