@@ -43,10 +43,11 @@ struct Stream {
 };
 // A hard fight: a kill every second, each leaving its body (crumbling for
 // 10 to 15 s, under its blood puff) and two coins; monsters blinking about;
-// struck chests shedding pixels; bombs' smoke and fire; ripples.
+// struck chests shedding pixels; a bomb every 2 s with its smoke (six clouds)
+// and fires; ripples.
 const Stream kStreams[] = {
     {"corpse", 60, 6, 0},    {"goldcoin", 30, 5, 4},  {"enemies/teleport_puff", 30, 6, 0},
-    {"bloodpixel", 8, 4, 6}, {"smoke-fog", 10, 5, 0}, {"debris/fire", 30, 5, 0},
+    {"bloodpixel", 8, 4, 6}, {"smoke-fog", 20, 5, 0}, {"debris/fire", 24, 5, 0},
     {"wave", 30, 6, 0},
 };
 
@@ -126,6 +127,8 @@ struct AnimatedFloor {
 
   // The frame's rules, without drawing.
   void step() {
+    // The crowd would kill the hero and send him home: he stays on the floor.
+    data::totalhp = data::currenthp = 1000000;
     uint64_t f = engine->time.frameCount;
     for (const Stream* s : streams)
       if (f % s->every == 0) place(*s);
@@ -154,6 +157,7 @@ void AnimatedFloorDraw(benchmark::State& state, int layoutDraw) {
   state.counters["batched"] = s.staticSprites;
   state.counters["particles"] = s.particles;
   state.counters["effects"] = static_cast<double>(floor.streams.size());
+  if (floor.engine->sceneName() != "dungeon2") state.SkipWithError("the hero left the floor");
 }
 // Zoom 5 is the game's default, 12 the farthest the character screen allows;
 // effects 0 draws the same floor with its monsters only, for comparison.
