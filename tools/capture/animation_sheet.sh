@@ -65,8 +65,8 @@ row ripple "a ripple, shrinking\n(0.1 s apart)" 9.0 0.1 8 3.5 -14 200 "8.99 open
 row fire "fire left by a blast\n(0.1 s apart)" 9.0 0.1 8 3.5 -14 200 "8.99 open debris/fire 3.5 2 -14"
 row bomb "a bomb: fuse, blast,\nsmoke (0.3 s apart)" 9.8 0.3 8 4 -13 400 "9.0 open bomb 4 2 -14"
 HERO_X=12
-HERO_Z=4
-row chimney "chimney smoke\n(0.4 s apart)" 9.0 0.4 8 12.6 7.6 320
+HERO_Z=6
+row chimney "chimney smoke\n(0.4 s apart)" 9.0 0.4 8 12.6 9.6 320
 mkdir -p "$(dirname "$OUT")"
 convert "${ROWS[@]}" -append "$OUT"
 echo "animation sheet: $OUT"
