@@ -118,6 +118,13 @@ void pageChangerLastPage::onDestroy() {
       "close this box just click it>");
 }
 
+void desktopKeys::start() {
+#if !defined(__ANDROID__)
+  if (auto* text = entity().get<rd::Text>(); text && !keys.empty()) text->text += "\n\n" + keys;
+#endif
+}
+
+RD_COMPONENT(desktopKeys, "desktopKeys") { d.field("keys", &desktopKeys::keys); }
 RD_COMPONENT(messageboxscript, "messageboxscript") {
   d.field("message", &messageboxscript::message)
       .field("messagetext", &messageboxscript::messagetext)

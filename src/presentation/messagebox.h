@@ -53,6 +53,14 @@ class tutorialController : public rd::Component {
   int startPos = 0;
 };
 
+// On a desktop (or in a browser), adds the keys that do what its text says the
+// on-screen controls do, as a paragraph of their own.
+class desktopKeys : public rd::Component {
+ public:
+  std::string keys;
+  void start() override;
+};
+
 // Replaces its page with the next one.
 class pageChanger : public rd::Component {
  public:

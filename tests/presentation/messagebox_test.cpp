@@ -112,6 +112,30 @@ TEST_F(FastFrames, TutorialTurnsItsPagesAndSaysGoodbye) {
   EXPECT_NE(boxes[0]->get<messageboxscript>()->message->text.find("GOOD LUCK!"), std::string::npos);
 }
 
+// While a page unfolds, its text keeps its lines and the page shows as much of
+// them as it has room for; on a desktop the keys come with the touch controls.
+TEST_F(FastFrames, TutorialPagesClipTheirTextAndNameTheKeys) {
+  const char* pages[] = {"walkingtutorial", "attacktutorial", "usetutorial", "backpacktutorial"};
+  for (const char* name : pages) {
+    SCOPED_TRACE(name);
+    rd::Entity* page = engine->instantiate(std::string("UI/tutorial/") + name, rd::Vec3(0, 0, 0));
+    ASSERT_NE(page, nullptr);
+    runFrames(1);
+    rd::Entity* sheet = page->find("content/book2");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(sheet->get<rd::RectMask>(), nullptr);
+    rd::Entity* text = sheet->find("text");
+    const rd::Vec2 layout{800, 480};
+    const float early = text->get<rd::RectTransform>()->size(layout).x;
+    runSeconds(0.8);
+    EXPECT_FLOAT_EQ(sheet->get<rd::RectTransform>()->sizeDelta.x, 640);
+    EXPECT_FLOAT_EQ(text->get<rd::RectTransform>()->size(layout).x, early) << "the lines do not reflow";
+    EXPECT_NE(text->get<rd::Text>()->text.find("\n\nKeyboard: "), std::string::npos) << text->get<rd::Text>()->text;
+    engine->destroy(page);
+    runFrames(1);
+  }
+}
+
 TEST_F(FastFrames, LastPageSaysGoodbyeHoweverItIsRemoved) {
   rd::Entity* page = engine->instantiate("UI/tutorial/lastpage", rd::Vec3(0, 0, 0));
   runSeconds(0.1);  // still opening

@@ -174,6 +174,7 @@ RD_COMPONENT_ID(rd::Image, "Image", Image) {
       .field("border", &rd::Image::border)
       .field("borderScale", &rd::Image::borderScale);
 }
+RD_COMPONENT_ID(rd::RectMask, "RectMask", RectMask) {}
 RD_COMPONENT_ID(rd::Button, "Button", Button) {
   d.field("interactable", &rd::Button::interactable).field("onClick", &rd::Button::onClick).op("click", &rd::Button::click);
 }

@@ -70,6 +70,10 @@ class Image : public Component {
   float borderScale = 2;
 };
 
+// Its widget's children are drawn only inside its rectangle (a page that
+// unfolds shows as much of its text as it has room for).
+class RectMask : public Component {};
+
 // A call of a component operation by name, set in content:
 //   { "target": "path", "component": "mainmenu", "op": "startgame", "arg": 3 }
 // A widget in a template can reach an entity outside it with "find" (a name or

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/components/particles.h"
 #include "platform/components/sprite_renderer.h"
@@ -223,6 +224,7 @@ void SdlRenderer::drawWidgetTree(Engine& engine, Entity& e, const CanvasFrame& f
     alpha *= c->alpha;
   }
   if (alpha <= 0.001f) return;
+  std::optional<SDL_Rect> clip;  // the children's, when the widget masks them
   if (RectTransform* rt = e.get<RectTransform>()) {
     glm::vec4 r = rt->canvasRect(f.layoutSize);
     float ps = f.pixelScale(view);
@@ -231,6 +233,11 @@ void SdlRenderer::drawWidgetTree(Engine& engine, Entity& e, const CanvasFrame& f
     Vec2 size{r.z * ps, r.w * ps};
     float angle = f.screenSpace ? 0.0f : f.angleDegrees;
     SDL_FRect box{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    if (auto* mask = e.get<RectMask>(); mask && mask->enabled && angle == 0) {
+      const int x0 = static_cast<int>(std::floor(box.x)), y0 = static_cast<int>(std::floor(box.y));
+      clip = SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::ceil(box.x + box.w)) - x0),
+                      std::max(0, static_cast<int>(std::ceil(box.y + box.h)) - y0)};
+    }
     auto* ui = engine.system<UiInputSystem>();
     bool pressed = ui && e.get<Button>() && ui->isPressed(e);
     for (const auto& comp : e.components()) {
@@ -272,7 +279,24 @@ void SdlRenderer::drawWidgetTree(Engine& engine, Entity& e, const CanvasFrame& f
       }
     }
   }
-  for (Entity* child : e.children()) drawWidgetTree(engine, *child, f, view, height, alpha);
+  if (!clip) {
+    for (Entity* child : e.children()) drawWidgetTree(engine, *child, f, view, height, alpha);
+    return;
+  }
+  // Within an outer mask as well: the two rectangles' common part.
+  SDL_Rect outer{};
+  const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+  if (hadClip) {
+    SDL_RenderGetClipRect(renderer_, &outer);
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&outer, &*clip, &both)) both = SDL_Rect{0, 0, 0, 0};
+    clip = both;
+  }
+  if (clip->w > 0 && clip->h > 0) {
+    SDL_RenderSetClipRect(renderer_, &*clip);
+    for (Entity* child : e.children()) drawWidgetTree(engine, *child, f, view, height, alpha);
+  }
+  SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
 }
 
 void SdlRenderer::drawCanvas(Engine& engine, Canvas& root, int width, int height, const WorldView* view) {

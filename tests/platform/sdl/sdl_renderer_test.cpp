@@ -252,6 +252,45 @@ TEST(SdlFrontEnd, TextsAreDrawnCrispWithAnOutline) {
   EXPECT_EQ(blackAfter, 0);
 }
 
+// A page that unfolds shows only as much of its contents as its own rectangle holds.
+TEST(SdlFrontEnd, AMaskedWidgetDrawsItsChildrenOnlyInsideItsRectangle) {
+  DrawRig rig;
+  const rd::Color bg{0, 0, 0, 1};
+  rd::Entity* canvas = rig.engine->createEntity("ui");
+  canvas->add<rd::Canvas>();
+  canvas->add<rd::RectTransform>();
+  // 200 x 200 of the 800 x 480 layout: 40 x 40 pixels round the centre (80, 48).
+  rd::Entity* page = rig.engine->createEntity("page", canvas);
+  page->add<rd::RectTransform>()->sizeDelta = {200, 200};
+  auto* mask = page->add<rd::RectMask>();
+  rd::Entity* inner = rig.engine->createEntity("inner", page);
+  inner->add<rd::RectTransform>()->sizeDelta = {800, 480};
+  inner->add<rd::Image>()->color = kRed;
+  auto f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 80, 48), kRed);
+  EXPECT_EQ(DrawRig::at(f, 60, 28), kRed) << "the mask's top-left pixel";
+  EXPECT_EQ(DrawRig::at(f, 59, 48), bg);
+  EXPECT_EQ(DrawRig::at(f, 100, 48), bg);
+  EXPECT_EQ(DrawRig::at(f, 80, 27), bg);
+  // A mask within a mask: their common part.
+  rd::Entity* half = rig.engine->createEntity("half", page);
+  auto* hr = half->add<rd::RectTransform>();
+  hr->sizeDelta = {100, 400};
+  hr->anchoredPosition = {-100, 0};
+  half->add<rd::RectMask>();
+  rd::Entity* deep = rig.engine->createEntity("deep", half);
+  deep->add<rd::RectTransform>()->sizeDelta = {800, 480};
+  deep->add<rd::Image>()->color = kGreen;
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 62, 30), kGreen);
+  EXPECT_EQ(DrawRig::at(f, 62, 20), bg) << "outside the outer mask";
+  EXPECT_EQ(DrawRig::at(f, 75, 48), kRed) << "outside the inner one";
+  // Without the mask the child covers the screen, and nothing else is clipped after it.
+  mask->enabled = false;
+  f = rig.frame();
+  EXPECT_EQ(DrawRig::at(f, 5, 5), kRed);
+}
+
 TEST(SdlFrontEnd, ParticlesDrawAndOnlyTheDrawingSideTakesRandomDraws) {
   DrawRig rig;
   rd::Entity* e = rig.engine->createEntity("sparks");
