@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/input_script.h"
@@ -59,6 +60,14 @@ struct drawKey {
   auto operator<=>(const drawKey&) const = default;
 };
 
+// The scenery of a scene: its own pieces and what the floor places; effects
+// (smoke, sparks: copies of other templates) may well rise above the hero.
+bool scenery(const rd::Entity& root) {
+  static const std::set<std::string> placed = {"rock_doorp(Clone)", "SafeZone(Clone)", "epicItemShopNPC(Clone)",
+                                               "enemy_potion(Clone)"};
+  return !root.name.ends_with("(Clone)") || placed.count(root.name);
+}
+
 void collectSprites(rd::Entity& e, const rd::Entity* skip, std::vector<rd::SpriteRenderer*>& out) {
   if (&e == skip || !e.activeInHierarchy()) return;
   if (auto* s = e.get<rd::SpriteRenderer>(); s && s->enabled && s->texture) out.push_back(s);
@@ -73,10 +82,11 @@ TEST_F(Village, TheHeroIsDrawnInFrontOfTheSceneryOfEveryScene) {
     rd::Entity* body = h->find("Sprite");
     ASSERT_NE(body, nullptr);
     const drawKey heroKey{body->transform.position().y, body->get<rd::SpriteRenderer>()->sortingOrder};
-    std::vector<rd::SpriteRenderer*> scenery;
-    for (rd::Entity* root : engine->rootEntities()) collectSprites(*root, h, scenery);
+    std::vector<rd::SpriteRenderer*> sprites;
+    for (rd::Entity* root : engine->rootEntities())
+      if (scenery(*root)) collectSprites(*root, h, sprites);
     int seen = 0;
-    for (rd::SpriteRenderer* s : scenery) {
+    for (rd::SpriteRenderer* s : sprites) {
       const float y = s->transform().position().y;
       if (y >= 25) continue;  // carried and spare items parked out of sight
       ++seen;
