@@ -15,15 +15,13 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "awake_floor.h"
 #include "dungeon/dungeon_functions.h"
-#include "enemies/enemy_skeleton_behaviour.h"
-#include "enemies/enemy_slime_behaviour.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "presentation/animatespriteobject.h"
 #include "state/data.h"
 
 namespace {
@@ -76,7 +74,7 @@ struct AnimatedFloor {
     rd::EngineConfig cfg;
     cfg.seed = 7;
     // The floor autosaves: into a folder of its own, never the player's.
-    cfg.dataDir = (std::filesystem::temp_directory_path() / ("runedeep-bench-" + std::to_string(::getpid()))).string();
+    cfg.dataDir = bench::scratchDataDir("animated");
     engine = std::make_unique<rd::Engine>(cfg);
     engine->setBackend(&rules);
     installGameSystems(*engine);
@@ -88,25 +86,7 @@ struct AnimatedFloor {
     engine->step();
     if (rd::Entity* cam = engine->findWithTag("MainCamera"))
       if (auto* c = cam->get<rd::Camera>()) c->orthographicSize = zoom;
-    int i = 0;
-    for (rd::Entity* spawner : engine->findAllWithTag("enemy")) {
-      if (spawner->name != "mobSpawner") continue;
-      rd::Vec3 at = spawner->transform.position();
-      engine->destroy(spawner);
-      rd::Entity* m = engine->instantiate(std::string("enemies/") + kKinds[i++ % std::size(kKinds)], at,
-                                          rd::eulerDegrees(rd::Vec3(0, 180, 0)));
-      if (!m) continue;
-      ++monsters;
-      if (auto* melee = m->get<enemy_skeleton_behaviour>()) {
-        melee->enabled = true;
-        melee->active = true;
-      }
-      if (auto* anim = m->child(0)->get<animatespriteobject>()) anim->enabled = true;
-      if (auto* slime = m->get<enemy_slime_behaviour>()) {
-        slime->active = true;
-        slime->isVisible = true;
-      }
-    }
+    monsters = bench::wakeSpawners(*engine, kKinds);
     for (const Stream& s : kStreams)
       if (effects && (std::string(s.name) == "corpse" || engine->assets.templateDocument(s.name)))
         streams.push_back(&s);

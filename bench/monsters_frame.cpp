@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "awake_floor.h"
 #include "dungeon/dungeon_functions.h"
 #include "dungeon/initiateDungeon2.h"
 #include "enemies/enemy_skeleton_behaviour.h"
@@ -16,7 +17,6 @@
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
-#include "presentation/animatespriteobject.h"
 #include "state/data.h"
 
 namespace {
@@ -38,12 +38,20 @@ struct Floor {
   std::unique_ptr<rd::Engine> engine;
   int monsters = 0;
 
+  ~Floor() {
+    std::string dir = engine->storage.dataPath();
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
   explicit Floor(int layoutDraw) {
     data::resetToDefaults();
     data::dungeondifficulty = 25;
     data::hp = 1'000'000;
     rd::EngineConfig cfg;
     cfg.seed = 7;
+    cfg.dataDir = bench::scratchDataDir("monsters");
     engine = std::make_unique<rd::Engine>(cfg);
     engine->setBackend(&backend);
     installGameSystems(*engine);
@@ -55,25 +63,7 @@ struct Floor {
     engine->loadSceneNow("dungeon2");
     engine->step();
     // Every spawner becomes a monster at once, awake.
-    int i = 0;
-    for (rd::Entity* spawner : engine->findAllWithTag("enemy")) {
-      if (spawner->name != "mobSpawner") continue;
-      rd::Vec3 at = spawner->transform.position();
-      engine->destroy(spawner);
-      rd::Entity* m = engine->instantiate(std::string("enemies/") + kKinds[i++ % std::size(kKinds)], at,
-                                          rd::eulerDegrees(rd::Vec3(0, 180, 0)));
-      if (!m) continue;
-      ++monsters;
-      if (auto* melee = m->get<enemy_skeleton_behaviour>()) {
-        melee->enabled = true;
-        melee->active = true;
-      }
-      if (auto* anim = m->child(0)->get<animatespriteobject>()) anim->enabled = true;
-      if (auto* slime = m->get<enemy_slime_behaviour>()) {
-        slime->active = true;
-        slime->isVisible = true;
-      }
-    }
+    monsters = bench::wakeSpawners(*engine, kKinds);
     engine->runFrames(2);
   }
 };

@@ -53,7 +53,8 @@ class ParticleEmitter : public Component {
   bool isAlive() const { return playing_ || pending_ > 0 || !particles_.empty(); }
   int plays() const { return plays_; }
 
-  // Births and moves particles by dt; the drawing side calls it with the engine's random source.
+  // Births and moves particles by dt; the drawing side calls it with a random source of its
+  // own, never the game's.
   void simulate(float dt, Random& random);
   const std::vector<Particle>& particles() const { return particles_; }
   // Where a particle is in the world now.

@@ -192,7 +192,7 @@ void SdlRenderer::rebuildBatch(Batch& b) {
 }
 
 void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float dt, Engine& engine) {
-  p.simulate(dt, engine.random);
+  p.simulate(dt, particleRandom_);
   SDL_Texture* tex = p.texture ? textures_.get(p.texture) : nullptr;
   float s = view.scale();
   for (const auto& q : p.particles()) {

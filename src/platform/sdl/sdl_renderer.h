@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_textures.h"
 #include "platform/visibility.h"
@@ -51,6 +52,10 @@ class SdlRenderer {
   void setBatching(bool on) { batching_ = on && targetsSupported_; }
 
  private:
+  // Particles are drawing only: they draw from a source of their own, so a run in a
+  // window takes the same game draws as the same seed headless.
+  Random particleRandom_{0x9a27c1e5u};
+
   struct Batch {
     SDL_Texture* tex = nullptr;
     int texW = 0, texH = 0;
