@@ -27,6 +27,7 @@ ComponentType& ComponentRegistry::add(std::string name, std::type_index type) {
   ComponentType* raw = t.get();
   byName_[name] = std::move(t);
   byType_[type] = raw;
+  byIndex_.push_back(raw);
   return *raw;
 }
 

@@ -58,11 +58,14 @@ class ComponentRegistry {
   const ComponentType* byName(const std::string& name) const;
   const ComponentType* byType(std::type_index type) const;
   std::vector<const ComponentType*> all() const;
-  size_t count() const { return byName_.size(); }
+  // By ComponentType::index, 0 up to count().
+  const ComponentType* byIndex(uint32_t index) const { return index < byIndex_.size() ? byIndex_[index] : nullptr; }
+  size_t count() const { return byIndex_.size(); }
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>> byName_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
+  std::vector<ComponentType*> byIndex_;
 };
 
 template <class T>

@@ -11,7 +11,6 @@
 namespace rd {
 
 namespace {
-constexpr float kToRad = 3.14159265358979323846f / 180.0f;
 
 bool pointerVisible_ = true;
 bool pointerLocked_ = false;
@@ -52,103 +51,6 @@ void windowSize(const Engine& engine, int& w, int& h) {
 }
 }  // namespace
 
-ScreenLayout screenLayout(int w, int h) {
-  ScreenLayout l;
-  if (w <= 0 || h <= 0) return l;
-  l.scale = std::min(w / Canvas::referenceWidth, h / Canvas::referenceHeight);
-  l.size = {w / l.scale, h / l.scale};
-  return l;
-}
-
-Vec2 CanvasFrame::toWindow(Vec2 u, const WorldView* view) const {
-  if (screenSpace || !view) return u * scale;
-  float a = angleDegrees * kToRad;
-  float ca = std::cos(a), sa = std::sin(a);
-  Vec2 d = u * unitsPerLayout;
-  Vec3 w = worldOrigin + Vec3(d.x * ca + d.y * sa, 0, -d.x * sa + d.y * ca);
-  Vec2 s = view->worldToScreen(w);
-  return {s.x, view->height - s.y};
-}
-
-Vec2 CanvasFrame::fromWindow(Vec2 p, const WorldView* view) const {
-  if (screenSpace || !view) return scale > 0 ? p / scale : p;
-  Vec3 w = view->screenToWorld({p.x, view->height - p.y});
-  Vec2 d{w.x - worldOrigin.x, w.z - worldOrigin.z};
-  float a = angleDegrees * kToRad;
-  float ca = std::cos(a), sa = std::sin(a);
-  // Inverse of the clockwise turn.
-  Vec2 u{d.x * ca - d.y * sa, d.x * sa + d.y * ca};
-  return unitsPerLayout > 0 ? u / unitsPerLayout : u;
-}
-
-float CanvasFrame::pixelScale(const WorldView* view) const {
-  if (screenSpace || !view) return scale;
-  return unitsPerLayout * view->scale();
-}
-
-Canvas* rootCanvas(const Entity& e) {
-  Canvas* found = nullptr;
-  for (const Entity* p = &e; p; p = p->parent())
-    if (Canvas* c = p->get<Canvas>()) found = c;
-  return found;
-}
-
-CanvasFrame canvasFrame(const Canvas& root, int w, int h) {
-  CanvasFrame f;
-  f.screenSpace = root.screenSpace;
-  if (root.screenSpace) {
-    ScreenLayout l = screenLayout(w, h);
-    f.scale = l.scale;
-    f.layoutSize = l.size;
-    return f;
-  }
-  const Transform& t = root.transform();
-  f.layoutSize = {0, 0};
-  f.worldOrigin = t.position();
-  f.unitsPerLayout = root.worldScale * std::fabs(t.lossyScale().x);
-  f.angleDegrees = screenAngleDegrees(t.rotation());
-  return f;
-}
-
-std::vector<Canvas*> rootCanvases(const Engine& engine, bool screenSpace) {
-  std::vector<Canvas*> out;
-  for (const auto& up : engine.allEntities()) {
-    Entity* e = up.get();
-    if (e->isRemoved()) continue;
-    Canvas* c = e->get<Canvas>();
-    if (!c || !c->enabled || c->screenSpace != screenSpace) continue;
-    bool nested = false;
-    for (Entity* p = e->parent(); p && !nested; p = p->parent()) nested = p->get<Canvas>() != nullptr;
-    if (nested || !e->activeInHierarchy()) continue;
-    out.push_back(c);
-  }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->entity().id() < b->entity().id();
-  });
-  return out;
-}
-
-void widgetsInDrawOrder(Entity& root, std::vector<Entity*>& out) {
-  if (!root.activeSelf() || root.isRemoved()) return;
-  out.push_back(&root);
-  for (Entity* c : root.children()) widgetsInDrawOrder(*c, out);
-}
-
-bool widgetWindowCenter(const Engine& engine, const RectTransform& rt, Vec2& out) {
-  Canvas* root = rootCanvas(rt.entity());
-  if (!root) return false;
-  int w, h;
-  windowSize(engine, w, h);
-  CanvasFrame f = canvasFrame(*root, w, h);
-  WorldView view;
-  bool haveView = currentView(engine, view, w, h);
-  if (!root->screenSpace && !haveView) return false;
-  glm::vec4 r = rt.canvasRect(f.layoutSize);
-  out = f.toWindow({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, haveView ? &view : nullptr);
-  return true;
-}
-
 Entity* raycastWidgets(const Engine& engine, Vec2 p) {
   int w, h;
   windowSize(engine, w, h);
@@ -173,7 +75,9 @@ Entity* raycastWidgets(const Engine& engine, Vec2 p) {
   return nullptr;
 }
 
-void UiInputSystem::inject(int pointerId, Phase phase, Vec2 windowPos) { queue_.push_back({pointerId, phase, windowPos}); }
+void UiInputSystem::inject(int pointerId, Phase phase, Vec2 windowPos) {
+  queue_.push_back({pointerId, phase, windowPos});
+}
 
 void UiInputSystem::dispatch() {
   if (!engine_) return;
@@ -238,8 +142,7 @@ void UiInputSystem::handle(int id, Phase phase, Vec2 pos) {
   if (phase == Phase::Up) {
     // A click: released over what was pressed.
     if (handler && hit && (hit == handler || hit->isDescendantOf(handler))) {
-      if (Button* btn = handler->get<Button>())
-        btn->click();
+      if (Button* btn = handler->get<Button>()) btn->click();
     } else if (!handler && hit && hit->id() == ptr.hit) {
       for (size_t i = 0; i < hit->components().size(); ++i) hit->components()[i]->onPointerClick();
     }
@@ -270,14 +173,30 @@ void installFrontEndSystems(Engine& engine) {
 }
 
 void runImmediateGui(Engine& engine, GuiPainter& painter) {
-  std::vector<ImmediateGui*> guis;
-  for (const auto& up : engine.allEntities()) {
-    Entity* e = up.get();
-    if (e->isRemoved()) continue;
-    for (const auto& c : e->components())
-      if (auto* g = dynamic_cast<ImmediateGui*>(c.get()); g && c->isActiveAndEnabled()) guis.push_back(g);
+  // Which component types draw immediately, asked once of each type's first component.
+  static std::vector<int8_t> drawsImmediately;
+  static std::vector<Component*> guis;
+  const ComponentRegistry& reg = ComponentRegistry::instance();
+  if (drawsImmediately.size() < reg.count()) drawsImmediately.resize(reg.count(), -1);
+  guis.clear();
+  for (uint32_t t = 0; t < reg.count(); ++t) {
+    const auto& list = engine.componentsOf(*reg.byIndex(t));
+    if (list.empty() || drawsImmediately[t] == 0) continue;
+    if (drawsImmediately[t] < 0) drawsImmediately[t] = dynamic_cast<ImmediateGui*>(list.front()) ? 1 : 0;
+    if (drawsImmediately[t] == 0) continue;
+    for (Component* c : list)
+      if (!c->entity().isRemoved() && c->isActiveAndEnabled()) guis.push_back(c);
   }
-  for (ImmediateGui* g : guis) g->onGui(painter);
+  // In the order of the entities, then of their components.
+  std::sort(guis.begin(), guis.end(), [](Component* a, Component* b) {
+    if (a->entity().id() != b->entity().id()) return a->entity().id() < b->entity().id();
+    return a->attachOrder() < b->attachOrder();
+  });
+  std::vector<Component*> calls;
+  calls.swap(guis);
+  for (Component* c : calls) dynamic_cast<ImmediateGui*>(c)->onGui(painter);
+  calls.clear();
+  guis.swap(calls);
 }
 
 void setPointerVisible(bool visible) {

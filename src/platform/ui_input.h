@@ -1,6 +1,6 @@
 #pragma once
-// Pointer input for widgets, independent of any window system: layout of the
-// canvases on the window, hit-testing, and the dispatch of presses, drags,
+// Pointer input for widgets, independent of any window system: hit-testing
+// (over the canvas layout of canvas_layout.h) and the dispatch of presses, drags,
 // releases and clicks. The primary pointer comes from Engine::input (so tests
 // drive it with input.pointerPress/pointerRelease); further touches are
 // injected by the backend. Also the immediate drawing pass and the pointer's
@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/canvas_layout.h"
 #include "platform/math.h"
 #include "platform/system.h"
 
@@ -21,40 +22,6 @@ class Canvas;
 class RectTransform;
 class Texture;
 struct WorldView;
-
-// Screen canvases: the 800 x 480 reference scaled to fit the window.
-struct ScreenLayout {
-  float scale = 1;  // window pixels per layout unit
-  Vec2 size{800, 480};  // the canvas in layout units
-};
-ScreenLayout screenLayout(int windowWidth, int windowHeight);
-
-// Maps a canvas' layout units (those of RectTransform::canvasRect) to window
-// pixels counted from the bottom-left, as the pointer is.
-struct CanvasFrame {
-  bool screenSpace = true;
-  Vec2 layoutSize{800, 480};  // pass to canvasRect
-  float scale = 1;            // screen canvas: pixels per layout unit
-  // World canvases: layout (0, 0) sits at the entity, turned on the screen.
-  Vec3 worldOrigin{0, 0, 0};
-  float unitsPerLayout = 0.01f;
-  float angleDegrees = 0;  // clockwise on the screen
-
-  Vec2 toWindow(Vec2 layout, const WorldView* view) const;
-  Vec2 fromWindow(Vec2 window, const WorldView* view) const;
-  // Window pixels per layout unit.
-  float pixelScale(const WorldView* view) const;
-};
-// The root canvas of an entity's widget tree (the outermost canvas above it).
-Canvas* rootCanvas(const Entity& e);
-CanvasFrame canvasFrame(const Canvas& root, int windowWidth, int windowHeight);
-// Active root canvases in drawing order (sortingOrder, then age); screen or world ones.
-std::vector<Canvas*> rootCanvases(const Engine& engine, bool screenSpace);
-// A canvas' active widgets in drawing order (parents before children).
-void widgetsInDrawOrder(Entity& root, std::vector<Entity*>& out);
-
-// Centre of a widget in window pixels from the bottom-left (where to press it).
-bool widgetWindowCenter(const Engine& engine, const RectTransform& rt, Vec2& out);
 
 struct PointerEvent {
   int pointerId = 0;

@@ -16,6 +16,10 @@ glm::vec4 RectTransform::canvasRect(Vec2 canvasSize) const {
   if (parent) {
     if (RectTransform* pr = parent->get<RectTransform>()) p = pr->canvasRect(canvasSize);
   }
+  return within(p);
+}
+
+glm::vec4 RectTransform::within(const glm::vec4& p) const {
   Vec2 aMin{p.x + anchorMin.x * p.z, p.y + anchorMin.y * p.w};
   Vec2 aMax{p.x + anchorMax.x * p.z, p.y + anchorMax.y * p.w};
   Vec2 sz = (aMax - aMin) + sizeDelta;
@@ -176,7 +180,9 @@ RD_COMPONENT_ID(rd::Image, "Image", Image) {
 }
 RD_COMPONENT_ID(rd::RectMask, "RectMask", RectMask) {}
 RD_COMPONENT_ID(rd::Button, "Button", Button) {
-  d.field("interactable", &rd::Button::interactable).field("onClick", &rd::Button::onClick).op("click", &rd::Button::click);
+  d.field("interactable", &rd::Button::interactable)
+      .field("onClick", &rd::Button::onClick)
+      .op("click", &rd::Button::click);
 }
 RD_COMPONENT_ID(rd::Slider, "Slider", Slider) {
   d.field("minValue", &rd::Slider::minValue)

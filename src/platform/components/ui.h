@@ -27,8 +27,13 @@ class RectTransform : public Component {
 
   // Rectangle in the canvas (x, y of the lower-left corner, w, h), from the parents' rectangles.
   glm::vec4 canvasRect(Vec2 canvasSize) const;
+  // The same, given the parent's rectangle (the canvas' own for a widget right under it).
+  glm::vec4 within(const glm::vec4& parentRect) const;
   // The rectangle's size when resolved against the parent's.
-  Vec2 size(Vec2 canvasSize) const { glm::vec4 r = canvasRect(canvasSize); return {r.z, r.w}; }
+  Vec2 size(Vec2 canvasSize) const {
+    glm::vec4 r = canvasRect(canvasSize);
+    return {r.z, r.w};
+  }
 };
 
 // Root of a widget tree. Screen canvases cover the window; others are placed
