@@ -307,6 +307,13 @@ const SpriteIndex::Group& SpriteIndex::settle(const Group& g) const {
   return g;
 }
 
+void SpriteIndex::recheck(const GroupKey& key) {
+  auto it = groups_.find(key);
+  if (it == groups_.end()) return;
+  scratch_.assign(it->second.members.begin(), it->second.members.end());
+  for (uint32_t i : scratch_) check(i);
+}
+
 // ---------------------------------------------------------------- per frame
 
 void SpriteIndex::refresh() {

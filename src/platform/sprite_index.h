@@ -103,6 +103,9 @@ class SpriteIndex {
   const std::map<GroupKey, Group>& groups() const { return groups_; }
   // Members in drawing order and the box, brought up to date.
   const Group& settle(const Group& g) const;
+  // Looks at every member of a group again, before it is redrawn (the group
+  // may change or go: find it again by its key).
+  void recheck(const GroupKey& key);
   size_t size() const { return bySprite_.size(); }
   size_t movingCount() const { return moving_.size(); }
 

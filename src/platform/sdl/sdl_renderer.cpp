@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <optional>
 
+#include "platform/canvas_layout.h"
 #include "platform/components/particles.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
@@ -14,22 +13,11 @@
 namespace rd {
 
 namespace {
-constexpr float kChunk = 32;  // world units per static batch side
 constexpr int kMaxBatchPixels = 4096;
 
 uint8_t byte(float v) { return Color::toByte(v); }
 
 SDL_Color sdlColor(const Color& c, float alpha = 1) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)}; }
-
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h;
-}
-uint64_t bitsOf(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  return u;
-}
 
 class Painter : public GuiPainter {
  public:
@@ -59,18 +47,49 @@ class Painter : public GuiPainter {
   SdlTextureCache& t_;
   int w_, h_;
 };
+
+bool sameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 }  // namespace
+
+bool SdlRenderer::DrawOp::operator==(const DrawOp& o) const {
+  if (kind != o.kind || !sameRect(box, o.box) || angle != o.angle || alpha != o.alpha || !(color == o.color))
+    return false;
+  if (clipped != o.clipped || (clipped && !SDL_RectEquals(&clip, &o.clip))) return false;
+  switch (kind) {
+    case OpKind::Fill:
+      return true;
+    case OpKind::Picture:
+    case OpKind::Slices:
+      return texture == o.texture && textureVersion == o.textureVersion && border == o.border &&
+             borderScale == o.borderScale && pixelScale == o.pixelScale;
+    case OpKind::Words:
+      return pixelScale == o.pixelScale && fontSize == o.fontSize && minFontSize == o.minFontSize &&
+             outline == o.outline && bestFit == o.bestFit && outlineColor == o.outlineColor && text == o.text &&
+             alignment == o.alignment && verticalAlignment == o.verticalAlignment;
+  }
+  return false;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), textures_(renderer), text_(renderer, std::move(fontPath)) {
   targetsSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
   batching_ = targetsSupported_;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  canvasType_ = &ensureComponentType<Canvas>();
+  rectType_ = &ensureComponentType<RectTransform>();
+  imageType_ = &ensureComponentType<Image>();
+  textType_ = &ensureComponentType<Text>();
+  buttonType_ = &ensureComponentType<Button>();
+  maskType_ = &ensureComponentType<RectMask>();
 }
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, b] : batches_)
     if (b.tex) SDL_DestroyTexture(b.tex);
+  for (auto& [k, c] : canvases_) {
+    if (c.shown && c.shown != c.work) SDL_DestroyTexture(c.shown);
+    if (c.work) SDL_DestroyTexture(c.work);
+  }
 }
 
 void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
@@ -94,20 +113,21 @@ void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
   SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void SdlRenderer::drawSprite(const SpriteRenderer& r, const WorldView& view) {
+// ---------------------------------------------------------------- sprites
+
+void SdlRenderer::drawSprite(const SpriteRenderer& r, const SpriteSnapshot& s, float angle, const WorldView& view) {
   bool opaque = false;
   SDL_Texture* tex = textures_.get(r.texture, &opaque);
   if (!tex) return;
   glm::ivec4 rect = r.effectiveRect();
   // Copying without blending is several times faster in the software renderer.
   SDL_SetTextureBlendMode(tex, opaque && r.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const Transform& t = r.transform();
-  Vec3 scale = t.lossyScale();
-  float s = view.scale();
-  float pw = rect.z / r.pixelsPerUnit * std::fabs(scale.x) * s;
-  float ph = rect.w / r.pixelsPerUnit * std::fabs(scale.y) * s;
+  const Vec3& scale = s.scale;
+  float px = view.scale();
+  float pw = rect.z / r.pixelsPerUnit * std::fabs(scale.x) * px;
+  float ph = rect.w / r.pixelsPerUnit * std::fabs(scale.y) * px;
   if (pw <= 0 || ph <= 0) return;
-  Vec2 at = view.worldToScreen(t.position());
+  Vec2 at = view.worldToScreen(s.position);
   SDL_Rect src{rect.x, r.texture->height() - rect.y - rect.w, rect.z, rect.w};
   // Edges on whole pixels, so neighbouring pieces meet without seams.
   float left = std::round(at.x - r.pivot.x * pw), top = std::round(at.y - (1 - r.pivot.y) * ph);
@@ -117,7 +137,6 @@ void SdlRenderer::drawSprite(const SpriteRenderer& r, const WorldView& view) {
   SDL_SetTextureColorMod(tex, byte(r.color.r), byte(r.color.g), byte(r.color.b));
   SDL_SetTextureAlphaMod(tex, byte(r.color.a));
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
-  float angle = screenAngleDegrees(t.rotation());
   if (std::fabs(angle) < 0.01f && !fx && !fy) {
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   } else {
@@ -127,29 +146,19 @@ void SdlRenderer::drawSprite(const SpriteRenderer& r, const WorldView& view) {
   }
 }
 
-void SdlRenderer::rebuildBatch(Batch& b) {
+void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, Batch& b) {
   ++stats_.batchRebuilds;
+  index.settle(g);
   float ppu = 1;
-  glm::vec4 box{0, 0, 0, 0};
-  bool first = true;
-  for (SpriteRenderer* r : b.members) {
-    ppu = std::max(ppu, r->pixelsPerUnit);
-    glm::vec4 sb;
-    if (!spriteBounds(*r, sb)) continue;
-    if (first) {
-      box = sb;
-      first = false;
-    } else {
-      float x0 = std::min(box.x, sb.x), z0 = std::min(box.y, sb.y);
-      float x1 = std::max(box.x + box.z, sb.x + sb.z), z1 = std::max(box.y + box.w, sb.y + sb.w);
-      box = {x0, z0, x1 - x0, z1 - z0};
-    }
-  }
+  for (uint32_t m : g.members) ppu = std::max(ppu, index.entry(m).sprite->pixelsPerUnit);
+  const glm::vec4& box = g.box;
   // Whole texels, so the pieces keep their pixel grid (a hair of slack for turned corners).
   float x0 = std::floor(box.x * ppu + 1e-3f) / ppu, z0 = std::floor(box.y * ppu + 1e-3f) / ppu;
   float x1 = std::ceil((box.x + box.z) * ppu - 1e-3f) / ppu, z1 = std::ceil((box.y + box.w) * ppu - 1e-3f) / ppu;
   int w = std::clamp(static_cast<int>(std::lround((x1 - x0) * ppu)), 1, kMaxBatchPixels);
   int h = std::clamp(static_cast<int>(std::lround((z1 - z0) * ppu)), 1, kMaxBatchPixels);
+  b.version = g.version;
+  b.built = true;
   if (!b.tex || b.texW != w || b.texH != h) {
     if (b.tex) SDL_DestroyTexture(b.tex);
     b.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -169,26 +178,51 @@ void SdlRenderer::rebuildBatch(Batch& b) {
   local.height = h;
   local.orthographicSize = h / (2 * ppu);
   local.cameraPosition = {x0 + w / (2 * ppu), 0, z0 + h / (2 * ppu)};
-  for (SpriteRenderer* r : b.members) drawSprite(*r, local);
+  for (uint32_t m : g.members) {
+    const SpriteEntry& e = index.entry(m);
+    drawSprite(*e.sprite, e.seen, e.angle, local);
+  }
   SDL_SetRenderTarget(renderer_, previous);
   // A batch that its opaque pieces cover completely (a floor) is copied without blending.
-  std::vector<uint8_t> covered(static_cast<size_t>(w) * h, 0);
-  bool opaque = true;
-  for (SpriteRenderer* r : b.members) {
+  covered_.assign(static_cast<size_t>(w) * h, 0);
+  for (uint32_t m : g.members) {
+    const SpriteEntry& e = index.entry(m);
+    const SpriteRenderer& r = *e.sprite;
     bool texOpaque = false;
-    textures_.get(r->texture, &texOpaque);
-    float angle = screenAngleDegrees(r->transform().rotation());
-    float quarter = std::fabs(std::remainder(angle, 90.0f));
-    glm::vec4 sb;
-    if (!texOpaque || r->color.a < 1 || quarter > 0.01f || !spriteBounds(*r, sb)) continue;
+    textures_.get(r.texture, &texOpaque);
+    float quarter = std::fabs(std::remainder(e.angle, 90.0f));
+    if (!texOpaque || r.color.a < 1 || quarter > 0.01f) continue;
+    const glm::vec4& sb = e.bounds;
     int cx0 = std::max(0, static_cast<int>(std::lround((sb.x - x0) * ppu)));
     int cx1 = std::min(w, static_cast<int>(std::lround((sb.x + sb.z - x0) * ppu)));
     int cz0 = std::max(0, static_cast<int>(std::lround((sb.y - z0) * ppu)));
     int cz1 = std::min(h, static_cast<int>(std::lround((sb.y + sb.w - z0) * ppu)));
-    for (int z = cz0; z < cz1; ++z) std::fill(covered.begin() + z * w + cx0, covered.begin() + z * w + std::max(cx0, cx1), 1);
+    for (int z = cz0; z < cz1; ++z)
+      std::fill(covered_.begin() + z * w + cx0, covered_.begin() + z * w + std::max(cx0, cx1), 1);
   }
-  for (uint8_t c : covered) opaque = opaque && c;
-  b.opaque = opaque;
+  b.opaque = std::all_of(covered_.begin(), covered_.end(), [](uint8_t c) { return c != 0; });
+}
+
+void SdlRenderer::drawBatch(const Batch& b, const WorldView& view) {
+  ++stats_.batches;
+  // Only the texels in view: the software renderer scales the whole source otherwise.
+  float ppu = b.texW / b.bounds.z;
+  float vx0 = view.cameraPosition.x - view.halfWidth(), vx1 = view.cameraPosition.x + view.halfWidth();
+  float vz0 = view.cameraPosition.z - view.halfHeight(), vz1 = view.cameraPosition.z + view.halfHeight();
+  int tx0 = std::max(0, static_cast<int>(std::floor((vx0 - b.bounds.x) * ppu)));
+  int tx1 = std::min(b.texW, static_cast<int>(std::ceil((vx1 - b.bounds.x) * ppu)));
+  // Texture rows run from the top (largest z).
+  float top = b.bounds.y + b.bounds.w;
+  int ty0 = std::max(0, static_cast<int>(std::floor((top - vz1) * ppu)));
+  int ty1 = std::min(b.texH, static_cast<int>(std::ceil((top - vz0) * ppu)));
+  if (tx1 <= tx0 || ty1 <= ty0) return;
+  SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
+  Vec2 tl = view.worldToScreen({b.bounds.x + tx0 / ppu, 0, top - ty0 / ppu});
+  float s = view.scale() / ppu;
+  float dl = std::round(tl.x), dtop = std::round(tl.y);
+  SDL_FRect d{dl, dtop, std::round(tl.x + src.w * s) - dl, std::round(tl.y + src.h * s) - dtop};
+  SDL_SetTextureBlendMode(b.tex, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopyF(renderer_, b.tex, &src, &d);
 }
 
 void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float dt, Engine& engine) {
@@ -216,97 +250,367 @@ void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float
   }
 }
 
-void SdlRenderer::drawWidgetTree(Engine& engine, Entity& e, const CanvasFrame& f, const WorldView* view, int height,
-                                 float alpha) {
+// ---------------------------------------------------------------- the world pass
+
+// What the view holds: its sprites from the index, the living emitters, the
+// canvases placed in the world.
+void SdlRenderer::collect(Engine& engine, SpriteIndex& index, const WorldView& view) {
+  items_.clear();
+  seen_.clear();
+  index.query(view, seen_);
+  for (const SpriteEntry* e : seen_) {
+    if (e->isStatic && batching_) continue;  // drawn with its group
+    items_.push_back({e->seen.position.y, e->seen.sortingOrder, e->entityId, e->seq, ItemKind::Sprite, e, nullptr,
+                      nullptr, nullptr});
+  }
+  for (Component* c : engine.componentsOf<ParticleEmitter>()) {
+    auto* p = static_cast<ParticleEmitter*>(c);
+    Entity& e = p->entity();
+    if (!p->enabled || e.isRemoved() || !e.activeInHierarchy() || !p->isAlive()) continue;
+    float y = p->transform().position().y;
+    if (!view.inFront(y)) continue;
+    items_.push_back({y, 0, e.id(), p->attachOrder(), ItemKind::Particles, nullptr, nullptr, p, nullptr});
+  }
+  for (Component* c : engine.componentsOf<Canvas>()) {
+    auto* cv = static_cast<Canvas*>(c);
+    Entity& e = cv->entity();
+    if (cv->screenSpace || !cv->enabled || e.isRemoved() || !e.activeInHierarchy() || rootCanvas(e) != cv) continue;
+    items_.push_back({cv->transform().position().y, cv->sortingOrder, e.id(), cv->attachOrder(), ItemKind::WorldCanvas,
+                      nullptr, nullptr, nullptr, cv});
+  }
+}
+
+// Static groups in view, each one picture, redrawn when one of its sprites changed.
+void SdlRenderer::batch(SpriteIndex& index, const WorldView& view) {
+  if (!batching_) return;
+  // The groups in view first: looking at a group's sprites again may change the groups.
+  groupKeys_.clear();
+  for (const auto& [key, group] : index.groups()) {
+    if (!view.inFront(group.y)) continue;
+    stats_.staticSprites += static_cast<int>(group.members.size());
+    const SpriteIndex::Group& g = index.settle(group);
+    if (view.overlaps(g.box.x, g.box.y, g.box.z, g.box.w)) groupKeys_.push_back(key);
+  }
+  uint64_t ordinal = 0;
+  for (const SpriteIndex::GroupKey& key : groupKeys_) {
+    ++ordinal;
+    auto it = index.groups().find(key);
+    if (it == index.groups().end()) continue;
+    Batch& b = batches_[it->second.id];
+    if (!b.built || b.version != it->second.version) {
+      // Every member looked at again first, so the picture is of what they are now.
+      index.recheck(key);
+      it = index.groups().find(key);
+      if (it == index.groups().end()) continue;
+      rebuildBatch(index, it->second, b);
+    }
+    if (!b.tex) continue;
+    // After every sprite: a group at the same height and order covers them.
+    items_.push_back(
+        {it->second.y, it->second.order, UINT64_MAX, ordinal, ItemKind::Batch, nullptr, &b, nullptr, nullptr});
+  }
+  // Groups that are gone take their pictures with them.
+  for (const auto& [key, group] : index.groups())
+    if (auto b = batches_.find(group.id); b != batches_.end()) b->second.seenFrame = frame_;
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (it->second.seenFrame != frame_) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = batches_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::sortItems() {
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.y != b.y) return a.y < b.y;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.entity != b.entity) return a.entity < b.entity;
+    return a.seq < b.seq;
+  });
+}
+
+void SdlRenderer::drawItems(Engine& engine, const WorldView& view, int width, int height) {
+  float dt = engine.time.deltaTime;
+  for (const Item& it : items_) {
+    switch (it.kind) {
+      case ItemKind::Sprite:
+        ++stats_.sprites;
+        drawSprite(*it.sprite->sprite, it.sprite->seen, it.sprite->angle, view);
+        break;
+      case ItemKind::Batch:
+        drawBatch(*it.batch, view);
+        break;
+      case ItemKind::Particles:
+        drawParticles(*it.particles, view, dt, engine);
+        break;
+      case ItemKind::WorldCanvas:
+        recordCanvas(*it.canvas, width, height, &view, ops_);
+        play(ops_, 0, 0);
+        break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- widgets
+
+void SdlRenderer::record(Entity& e, const CanvasFrame& f, const WorldView* view, int height, float alpha,
+                         const glm::vec4& parentRect, const SDL_Rect* clip, std::vector<DrawOp>& out, size_t& n) {
   if (!e.activeSelf() || e.isRemoved()) return;
-  if (Canvas* c = e.get<Canvas>()) {
-    if (!c->enabled) return;
-    alpha *= c->alpha;
+  // The entity's first canvas, rectangle and button, as finding them by type would give.
+  Canvas* canvas = nullptr;
+  RectTransform* rt = nullptr;
+  Component* mask = nullptr;
+  bool button = false;
+  for (const auto& c : e.components()) {
+    const void* t = &c->type();
+    if (t == canvasType_ && !canvas) canvas = static_cast<Canvas*>(c.get());
+    if (t == rectType_ && !rt) rt = static_cast<RectTransform*>(c.get());
+    if (t == maskType_ && !mask) mask = c.get();
+    if (t == buttonType_) button = true;
+  }
+  if (canvas) {
+    if (!canvas->enabled) return;
+    alpha *= canvas->alpha;
   }
   if (alpha <= 0.001f) return;
-  std::optional<SDL_Rect> clip;  // the children's, when the widget masks them
-  if (RectTransform* rt = e.get<RectTransform>()) {
-    glm::vec4 r = rt->canvasRect(f.layoutSize);
+  const glm::vec4 whole{0, 0, f.layoutSize.x, f.layoutSize.y};
+  glm::vec4 childRect = whole;
+  SDL_Rect childClip{0, 0, 0, 0};
+  const SDL_Rect* forChildren = clip;
+  if (rt) {
+    glm::vec4 r = rectWithin(*rt, parentRect, f.layoutSize);
+    childRect = r;
     float ps = f.pixelScale(view);
     Vec2 c = f.toWindow({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, view);
     Vec2 centre{c.x, height - c.y};
     Vec2 size{r.z * ps, r.w * ps};
     float angle = f.screenSpace ? 0.0f : f.angleDegrees;
     SDL_FRect box{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
-    if (auto* mask = e.get<RectMask>(); mask && mask->enabled && angle == 0) {
+    if (mask && mask->enabled && angle == 0) {
+      // Children show only inside the widget's rectangle (and any mask above it).
       const int x0 = static_cast<int>(std::floor(box.x)), y0 = static_cast<int>(std::floor(box.y));
-      clip = SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::ceil(box.x + box.w)) - x0),
-                      std::max(0, static_cast<int>(std::ceil(box.y + box.h)) - y0)};
+      childClip = SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::ceil(box.x + box.w)) - x0),
+                           std::max(0, static_cast<int>(std::ceil(box.y + box.h)) - y0)};
+      if (clip && !SDL_IntersectRect(clip, &childClip, &childClip)) childClip = SDL_Rect{0, 0, 0, 0};
+      forChildren = &childClip;
     }
-    auto* ui = engine.system<UiInputSystem>();
-    bool pressed = ui && e.get<Button>() && ui->isPressed(e);
+    bool pressed = button && ui_ && ui_->isPressed(e);
     for (const auto& comp : e.components()) {
       if (!comp->enabled) continue;
-      if (auto* img = dynamic_cast<Image*>(comp.get())) {
-        ++stats_.widgets;
+      const void* t = &comp->type();
+      if (t != imageType_ && t != textType_) continue;
+      if (n == out.size()) out.emplace_back();
+      DrawOp& op = out[n++];
+      op.box = box;
+      op.angle = angle;
+      op.pixelScale = ps;
+      op.alpha = alpha;
+      op.image = nullptr;
+      op.words = nullptr;
+      op.clipped = clip != nullptr;
+      op.clip = clip ? *clip : SDL_Rect{0, 0, 0, 0};
+      if (t == imageType_) {
+        const auto* img = static_cast<const Image*>(comp.get());
         Color col = img->color;
         if (pressed) col = {col.r * 0.78f, col.g * 0.78f, col.b * 0.78f, col.a};
-        SDL_Texture* tex = img->texture ? textures_.get(img->texture) : nullptr;
-        if (!tex) {
-          if (!img->texture) fillQuad(centre, size, angle, sdlColor(col, alpha));
-          continue;
-        }
-        SDL_SetTextureColorMod(tex, byte(col.r), byte(col.g), byte(col.b));
-        SDL_SetTextureAlphaMod(tex, byte(col.a * alpha));
-        int tw = img->texture->width(), th = img->texture->height();
-        int b = std::min({img->border, tw / 2, th / 2});
-        if (b > 0 && angle == 0) {
-          // Nine slices: corners keep their size, edges and middle stretch.
-          float bd = std::min({b * img->borderScale * ps, size.x * 0.5f, size.y * 0.5f});
-          const int sx[4] = {0, b, tw - b, tw};
-          const int sy[4] = {0, b, th - b, th};
-          const float dx[4] = {box.x, box.x + bd, box.x + box.w - bd, box.x + box.w};
-          const float dy[4] = {box.y, box.y + bd, box.y + box.h - bd, box.y + box.h};
-          for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-              SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-              SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-              if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
-            }
-        } else if (angle == 0) {
-          SDL_RenderCopyF(renderer_, tex, nullptr, &box);
-        } else {
-          SDL_RenderCopyExF(renderer_, tex, nullptr, &box, angle, nullptr, SDL_FLIP_NONE);
-        }
-      } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
-        ++stats_.widgets;
-        text_.draw(*txt, box, ps, alpha, angle);
+        op.color = col;
+        op.image = img;
+        op.texture = img->texture.get();
+        op.textureVersion = img->texture ? img->texture->version() : 0;
+        op.border = img->border;
+        op.borderScale = img->borderScale;
+        op.kind = !img->texture ? OpKind::Fill : (img->border > 0 && angle == 0 ? OpKind::Slices : OpKind::Picture);
+      } else {
+        const auto* txt = static_cast<const Text*>(comp.get());
+        op.kind = OpKind::Words;
+        op.words = txt;
+        op.color = txt->color;
+        op.text = txt->text;
+        op.fontSize = txt->fontSize;
+        op.minFontSize = txt->minFontSize;
+        op.outline = txt->outline;
+        op.outlineColor = txt->outlineColor;
+        op.bestFit = txt->bestFit;
+        op.alignment = txt->alignment;
+        op.verticalAlignment = txt->verticalAlignment;
       }
     }
   }
-  if (!clip) {
-    for (Entity* child : e.children()) drawWidgetTree(engine, *child, f, view, height, alpha);
-    return;
-  }
-  // Within an outer mask as well: the two rectangles' common part.
-  SDL_Rect outer{};
-  const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
-  if (hadClip) {
-    SDL_RenderGetClipRect(renderer_, &outer);
-    SDL_Rect both{};
-    if (!SDL_IntersectRect(&outer, &*clip, &both)) both = SDL_Rect{0, 0, 0, 0};
-    clip = both;
-  }
-  if (clip->w > 0 && clip->h > 0) {
-    SDL_RenderSetClipRect(renderer_, &*clip);
-    for (Entity* child : e.children()) drawWidgetTree(engine, *child, f, view, height, alpha);
-  }
-  SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
+  if (forChildren && (forChildren->w <= 0 || forChildren->h <= 0)) return;
+  for (Entity* child : e.children()) record(*child, f, view, height, alpha, childRect, forChildren, out, n);
 }
 
-void SdlRenderer::drawCanvas(Engine& engine, Canvas& root, int width, int height, const WorldView* view) {
+void SdlRenderer::recordCanvas(Canvas& root, int width, int height, const WorldView* view, std::vector<DrawOp>& out) {
   CanvasFrame f = canvasFrame(root, width, height);
-  drawWidgetTree(engine, root.entity(), f, view, height, 1.0f);
+  size_t n = 0;
+  record(root.entity(), f, view, height, 1.0f, {0, 0, f.layoutSize.x, f.layoutSize.y}, nullptr, out, n);
+  out.resize(n);
 }
+
+void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
+  // Clipping as the steps ask, back to none at the end.
+  bool clipping = false;
+  SDL_Rect current{0, 0, 0, 0};
+  for (const DrawOp& op : ops) {
+    ++stats_.widgets;
+    if (op.clipped != clipping || (op.clipped && !SDL_RectEquals(&op.clip, &current))) {
+      clipping = op.clipped;
+      current = op.clip;
+      SDL_Rect shifted{op.clip.x - static_cast<int>(dx), op.clip.y - static_cast<int>(dy), op.clip.w, op.clip.h};
+      SDL_RenderSetClipRect(renderer_, clipping ? &shifted : nullptr);
+    }
+    SDL_FRect box{op.box.x - dx, op.box.y - dy, op.box.w, op.box.h};
+    Vec2 centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    Vec2 size{box.w, box.h};
+    if (op.kind == OpKind::Words) {
+      text_.draw(*op.words, box, op.pixelScale, op.alpha, op.angle);
+      continue;
+    }
+    if (op.kind == OpKind::Fill) {
+      if (!op.image->texture) fillQuad(centre, size, op.angle, sdlColor(op.color, op.alpha));
+      continue;
+    }
+    SDL_Texture* tex = textures_.get(op.image->texture);
+    if (!tex) continue;
+    SDL_SetTextureColorMod(tex, byte(op.color.r), byte(op.color.g), byte(op.color.b));
+    SDL_SetTextureAlphaMod(tex, byte(op.color.a * op.alpha));
+    if (op.kind == OpKind::Slices) {
+      int tw = op.image->texture->width(), th = op.image->texture->height();
+      int b = std::min({op.border, tw / 2, th / 2});
+      if (b > 0) {
+        // Nine slices: corners keep their size, edges and middle stretch.
+        float bd = std::min({b * op.borderScale * op.pixelScale, size.x * 0.5f, size.y * 0.5f});
+        const int sx[4] = {0, b, tw - b, tw};
+        const int sy[4] = {0, b, th - b, th};
+        const float ex[4] = {box.x, box.x + bd, box.x + box.w - bd, box.x + box.w};
+        const float ey[4] = {box.y, box.y + bd, box.y + box.h - bd, box.y + box.h};
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) {
+            SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            SDL_FRect d{ex[i], ey[j], ex[i + 1] - ex[i], ey[j + 1] - ey[j]};
+            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
+          }
+        continue;
+      }
+    }
+    if (op.angle == 0)
+      SDL_RenderCopyF(renderer_, tex, nullptr, &box);
+    else
+      SDL_RenderCopyExF(renderer_, tex, nullptr, &box, op.angle, nullptr, SDL_FLIP_NONE);
+  }
+  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Draws the canvas's steps into its picture; false if the renderer cannot.
+bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
+  // The picture covers what the steps draw, on whole pixels; texts may spill
+  // over their boxes.
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const DrawOp& op : c.ops) {
+    SDL_FRect r = op.kind == OpKind::Words ? text_.extent(*op.words, op.box, op.pixelScale) : op.box;
+    if (r.w <= 0 || r.h <= 0) continue;
+    x0 = std::min(x0, r.x);
+    y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.w);
+    y1 = std::max(y1, r.y + r.h);
+  }
+  int ax0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), ay0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  int ax1 = std::min(width, static_cast<int>(std::ceil(x1)) + 1),
+      ay1 = std::min(height, static_cast<int>(std::ceil(y1)) + 1);
+  if (ax1 <= ax0 || ay1 <= ay0) {
+    c.area = {0, 0, 0, 0};
+    c.valid = true;
+    return true;
+  }
+  SDL_Rect area{ax0, ay0, ax1 - ax0, ay1 - ay0};
+  if (!c.work || c.area.w != area.w || c.area.h != area.h) {
+    if (c.shown && c.shown != c.work) SDL_DestroyTexture(c.shown);
+    if (c.work) SDL_DestroyTexture(c.work);
+    c.shown = nullptr;
+    c.work = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    if (!c.work) return false;
+    SDL_SetTextureScaleMode(c.work, SDL_ScaleModeNearest);
+    if (premultiplied_ != SDL_BLENDMODE_INVALID && SDL_SetTextureBlendMode(c.work, premultiplied_) == 0) {
+      c.shown = c.work;
+    } else {
+      c.shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+      if (!c.shown) return false;
+      SDL_SetTextureScaleMode(c.shown, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(c.shown, SDL_BLENDMODE_BLEND);
+    }
+  }
+  c.area = area;
+  ++stats_.canvasRedraws;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, c.work);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  play(c.ops, static_cast<float>(area.x), static_cast<float>(area.y));
+  if (c.shown != c.work) {
+    // Blending into a clear picture leaves its colours multiplied by their
+    // coverage; a renderer without that blend mode gets them divided back.
+    pixels_.resize(static_cast<size_t>(area.w) * area.h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), area.w * 4) != 0) {
+      SDL_SetRenderTarget(renderer_, previous);
+      return false;
+    }
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+      unsigned a = pixels_[i + 3];
+      if (a == 0 || a == 255) continue;
+      for (size_t k = 0; k < 3; ++k)
+        pixels_[i + k] = static_cast<uint8_t>(std::min(255u, (pixels_[i + k] * 255u + a / 2) / a));
+    }
+    SDL_UpdateTexture(c.shown, nullptr, pixels_.data(), area.w * 4);
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  c.valid = true;
+  return true;
+}
+
+void SdlRenderer::drawScreenCanvas(Canvas& root, int width, int height, const WorldView* view) {
+  CanvasCache& c = canvases_[&root];
+  c.seenFrame = frame_;
+  if (c.entityId != root.entity().id()) {
+    c.entityId = root.entity().id();
+    c.valid = false;
+    c.steadyFrames = 0;
+    c.ops.clear();
+  }
+  recordCanvas(root, width, height, view, ops_);
+  if (ops_ == c.ops && c.windowW == width && c.windowH == height) {
+    ++c.steadyFrames;
+  } else {
+    c.steadyFrames = 0;
+    c.valid = false;
+    c.windowW = width;
+    c.windowH = height;
+  }
+  // The same steps either way, but this frame's widgets to draw them with.
+  c.ops.swap(ops_);
+  const std::vector<DrawOp>& steps = c.ops;
+  if (!c.valid && c.steadyFrames >= kSteadyFrames && batching_) paintCache(c, width, height);
+  if (!c.valid) {
+    play(steps, 0, 0);
+    return;
+  }
+  ++stats_.cachedCanvases;
+  if (c.area.w <= 0 || c.area.h <= 0) return;
+  SDL_Rect dst = c.area;
+  SDL_RenderCopy(renderer_, c.shown, nullptr, &dst);
+}
+
+// ---------------------------------------------------------------- the frame
 
 void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
   ++frame_;
   stats_ = Stats{};
+  if (premultiplied_ == SDL_BLENDMODE_INVALID)
+    premultiplied_ =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  ui_ = engine.system<UiInputSystem>();
   WorldView view;
   bool haveView = currentView(engine, view, width, height);
   Color bg = haveView ? mainCamera(engine)->backgroundColor : Color{0, 0, 0, 1};
@@ -314,143 +618,26 @@ void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-  const ComponentRegistry& reg = ComponentRegistry::instance();
-  const ComponentType* spriteType = reg.byType(typeid(SpriteRenderer));
-  const ComponentType* particleType = reg.byType(typeid(ParticleEmitter));
-  const ComponentType* canvasType = reg.byType(typeid(Canvas));
-
-  struct Item {
-    float y;
-    int order;
-    uint64_t seq;
-    int kind;  // 0 sprite, 1 batch, 2 particles, 3 world canvas
-    void* ptr;
-  };
-  std::vector<Item> items;
-  uint64_t seq = 0;
-  for (auto& [k, b] : batches_) b.members.clear();
-
   if (haveView) {
-    for (const auto& up : engine.allEntities()) {
-      Entity* e = up.get();
-      if (e->isRemoved()) continue;
-      bool checked = false, active = false;
-      for (const auto& c : e->components()) {
-        const ComponentType* type = &c->type();
-        if (type != spriteType && type != particleType && type != canvasType) continue;
-        if (!c->enabled) continue;
-        if (!checked) {
-          active = e->activeInHierarchy();
-          checked = true;
-        }
-        if (!active) break;
-        if (type == spriteType) {
-          auto* r = static_cast<SpriteRenderer*>(c.get());
-          if (!r->texture) continue;
-          float y = r->transform().position().y;
-          if (!view.inFront(y)) continue;
-          if (r->isStatic && batching_) {
-            glm::vec4 sb;
-            if (!spriteBounds(*r, sb)) continue;
-            Vec3 p = r->transform().position();
-            BatchKey key{static_cast<int>(std::lround(y * 1000)), r->sortingOrder,
-                         static_cast<int>(std::floor(p.x / kChunk)), static_cast<int>(std::floor(p.z / kChunk))};
-            Batch& b = batches_[key];
-            b.y = y;
-            b.order = r->sortingOrder;
-            b.members.push_back(r);
-            continue;
-          }
-          glm::vec4 sb;
-          if (!spriteBounds(*r, sb) || !view.overlaps(sb.x, sb.y, sb.z, sb.w)) continue;
-          items.push_back({y, r->sortingOrder, seq++, 0, r});
-        } else if (type == particleType) {
-          auto* p = static_cast<ParticleEmitter*>(c.get());
-          if (p->isAlive() && view.inFront(p->transform().position().y)) items.push_back({p->transform().position().y, 0, seq++, 2, p});
-        } else {
-          auto* cv = static_cast<Canvas*>(c.get());
-          if (cv->screenSpace || rootCanvas(*e) != cv) continue;
-          items.push_back({cv->transform().position().y, cv->sortingOrder, seq++, 3, cv});
-        }
-      }
-    }
-    for (auto it = batches_.begin(); it != batches_.end();) {
-      Batch& b = it->second;
-      if (b.members.empty()) {
-        if (b.tex) SDL_DestroyTexture(b.tex);
-        it = batches_.erase(it);
-        continue;
-      }
-      uint64_t sig = b.members.size();
-      for (SpriteRenderer* r : b.members) {
-        const Transform& t = r->transform();
-        Vec3 p = t.position(), s = t.lossyScale();
-        Quat q = t.rotation();
-        glm::ivec4 rc = r->effectiveRect();
-        sig = mix(sig, reinterpret_cast<uintptr_t>(r));
-        sig = mix(sig, reinterpret_cast<uintptr_t>(r->texture.get()));
-        sig = mix(sig, r->texture->version());
-        for (float f : {p.x, p.y, p.z, s.x, s.y, q.w, q.x, q.y, q.z, r->color.r, r->color.g, r->color.b, r->color.a,
-                        r->pivot.x, r->pivot.y, r->pixelsPerUnit})
-          sig = mix(sig, bitsOf(f));
-        sig = mix(sig, (static_cast<uint64_t>(rc.x) << 48) ^ (static_cast<uint64_t>(rc.y) << 32) ^
-                           (static_cast<uint64_t>(rc.z) << 16) ^ static_cast<uint64_t>(rc.w));
-        sig = mix(sig, (r->flipX ? 1 : 0) | (r->flipY ? 2 : 0));
-      }
-      if (sig != b.signature || !b.tex) {
-        b.signature = sig;
-        rebuildBatch(b);
-      }
-      stats_.staticSprites += static_cast<int>(b.members.size());
-      if (b.tex && view.overlaps(b.bounds.x, b.bounds.y, b.bounds.z, b.bounds.w))
-        items.push_back({b.y, b.order, seq++, 1, &b});
+    SpriteIndex& index = installVisibility(engine).sprites();
+    // Removals and the scene change came after the visibility phase.
+    index.refresh();
+    collect(engine, index, view);
+    batch(index, view);
+    sortItems();
+    drawItems(engine, view, width, height);
+  }
+  rootCanvases(engine, true, roots_);
+  for (Canvas* c : roots_) drawScreenCanvas(*c, width, height, haveView ? &view : nullptr);
+  for (auto it = canvases_.begin(); it != canvases_.end();) {
+    if (it->second.seenFrame != frame_) {
+      if (it->second.shown && it->second.shown != it->second.work) SDL_DestroyTexture(it->second.shown);
+      if (it->second.work) SDL_DestroyTexture(it->second.work);
+      it = canvases_.erase(it);
+    } else {
       ++it;
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (a.y != b.y) return a.y < b.y;
-      if (a.order != b.order) return a.order < b.order;
-      return a.seq < b.seq;
-    });
-    float dt = engine.time.deltaTime;
-    for (const Item& it : items) {
-      switch (it.kind) {
-        case 0:
-          ++stats_.sprites;
-          drawSprite(*static_cast<SpriteRenderer*>(it.ptr), view);
-          break;
-        case 1: {
-          auto* b = static_cast<Batch*>(it.ptr);
-          ++stats_.batches;
-          // Only the texels in view: the software renderer scales the whole source otherwise.
-          float ppu = b->texW / b->bounds.z;
-          float vx0 = view.cameraPosition.x - view.halfWidth(), vx1 = view.cameraPosition.x + view.halfWidth();
-          float vz0 = view.cameraPosition.z - view.halfHeight(), vz1 = view.cameraPosition.z + view.halfHeight();
-          int tx0 = std::max(0, static_cast<int>(std::floor((vx0 - b->bounds.x) * ppu)));
-          int tx1 = std::min(b->texW, static_cast<int>(std::ceil((vx1 - b->bounds.x) * ppu)));
-          // Texture rows run from the top (largest z).
-          float top = b->bounds.y + b->bounds.w;
-          int ty0 = std::max(0, static_cast<int>(std::floor((top - vz1) * ppu)));
-          int ty1 = std::min(b->texH, static_cast<int>(std::ceil((top - vz0) * ppu)));
-          if (tx1 <= tx0 || ty1 <= ty0) break;
-          SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
-          Vec2 tl = view.worldToScreen({b->bounds.x + tx0 / ppu, 0, top - ty0 / ppu});
-          float s = view.scale() / ppu;
-          float dl = std::round(tl.x), dtop = std::round(tl.y);
-          SDL_FRect d{dl, dtop, std::round(tl.x + src.w * s) - dl, std::round(tl.y + src.h * s) - dtop};
-          SDL_SetTextureBlendMode(b->tex, b->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-          SDL_RenderCopyF(renderer_, b->tex, &src, &d);
-          break;
-        }
-        case 2:
-          drawParticles(*static_cast<ParticleEmitter*>(it.ptr), view, dt, engine);
-          break;
-        case 3:
-          drawCanvas(engine, *static_cast<Canvas*>(it.ptr), width, height, &view);
-          break;
-      }
-    }
   }
-  for (Canvas* c : rootCanvases(engine, true)) drawCanvas(engine, *c, width, height, haveView ? &view : nullptr);
   Painter painter(renderer_, textures_, width, height);
   runImmediateGui(engine, painter);
   text_.endFrame();

@@ -1,15 +1,19 @@
 #pragma once
 // Draws one frame of the engine with an SDL_Renderer: the world seen by the
-// main camera (sprites by height, cached batches of static sprites, particles,
+// main camera (sprites by height, cached pictures of static groups, particles,
 // canvases placed in the world), then the screen canvases, then the immediate
 // drawing pass. Works the same on a window and on an offscreen surface.
+//
+// A frame is collected (what the view holds, from the sprite index), batched
+// (static groups redrawn only when one of theirs changed), sorted, and drawn.
+// Widgets are recorded as a list of drawing steps first: a screen canvas whose
+// list has not changed for a while is drawn from a picture of itself.
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
@@ -25,18 +29,25 @@ class Entity;
 class SpriteRenderer;
 class ParticleEmitter;
 class Canvas;
+class Image;
+class Text;
+class UiInputSystem;
 struct CanvasFrame;
 
 class SdlRenderer {
  public:
   struct Stats {
-    int sprites = 0;         // drawn one by one
-    int batches = 0;         // static batches drawn
-    int batchRebuilds = 0;   // static batches redrawn this frame
-    int staticSprites = 0;   // sprites held in batches
+    int sprites = 0;        // drawn one by one
+    int batches = 0;        // static batches drawn
+    int batchRebuilds = 0;  // static batches redrawn this frame
+    int staticSprites = 0;  // sprites held in batches
     int particles = 0;
     int widgets = 0;
+    int cachedCanvases = 0;  // screen canvases drawn from their picture
+    int canvasRedraws = 0;   // canvas pictures made this frame
   };
+  // Frames a screen canvas must stay unchanged before it is drawn from a picture.
+  static constexpr int kSteadyFrames = 30;
 
   SdlRenderer(SDL_Renderer* renderer, std::string fontPath);
   ~SdlRenderer();
@@ -47,7 +58,7 @@ class SdlRenderer {
   void drawFrame(Engine& engine, int width, int height);
   const Stats& stats() const { return stats_; }
   SdlTextureCache& textures() { return textures_; }
-  // Static sprites are batched only when the renderer can draw into textures.
+  // Static sprites are batched, and canvases cached, only when the renderer can draw into textures.
   bool batching() const { return batching_; }
   void setBatching(bool on) { batching_ = on && targetsSupported_; }
 
@@ -56,23 +67,85 @@ class SdlRenderer {
   // window takes the same game draws as the same seed headless.
   Random particleRandom_{0x9a27c1e5u};
 
+  // What the world pass draws, in order of height, sorting order, then age.
+  enum class ItemKind { Sprite, Batch, Particles, WorldCanvas };
+  struct Batch;
+  struct Item {
+    float y;
+    int order;
+    uint64_t entity, seq;
+    ItemKind kind;
+    const SpriteEntry* sprite = nullptr;
+    Batch* batch = nullptr;
+    ParticleEmitter* particles = nullptr;
+    Canvas* canvas = nullptr;
+  };
   struct Batch {
     SDL_Texture* tex = nullptr;
     int texW = 0, texH = 0;
     glm::vec4 bounds{0, 0, 0, 0};  // x, z, w, d in the world
-    uint64_t signature = 0;
-    float y = 0;
-    int order = 0;
+    uint64_t version = 0;          // of the group when drawn
+    bool built = false;
     bool opaque = false;
-    std::vector<SpriteRenderer*> members;
+    uint64_t seenFrame = 0;
   };
-  using BatchKey = std::tuple<int, int, int, int>;  // height, sorting order, chunk x, chunk z
 
-  void drawSprite(const SpriteRenderer& r, const WorldView& view);
+  // One step of drawing a widget, in window pixels (top-left origin). What it
+  // draws is copied in, so that two frames' lists compare.
+  enum class OpKind { Fill, Picture, Slices, Words };
+  struct DrawOp {
+    OpKind kind = OpKind::Fill;
+    SDL_FRect box{0, 0, 0, 0};
+    float angle = 0;
+    float pixelScale = 1;
+    float alpha = 1;
+    Color color;
+    const Texture* texture = nullptr;
+    uint64_t textureVersion = 0;
+    int border = 0;
+    float borderScale = 0;
+    // Masks above the widget clip it to this rectangle (window pixels).
+    bool clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
+    std::string text;
+    int fontSize = 0, minFontSize = 0;
+    bool outline = false, bestFit = false;
+    Color outlineColor;
+    std::string alignment, verticalAlignment;
+    // For drawing in this frame only.
+    const Image* image = nullptr;
+    const Text* words = nullptr;
+    bool operator==(const DrawOp& o) const;
+  };
+  struct CanvasCache {
+    uint64_t entityId = 0;
+    std::vector<DrawOp> ops;  // as last drawn
+    int steadyFrames = 0;
+    int windowW = 0, windowH = 0;
+    SDL_Texture* work = nullptr;   // drawn into
+    SDL_Texture* shown = nullptr;  // what is copied to the frame (work itself where premultiplied blending exists)
+    SDL_Rect area{0, 0, 0, 0};
+    bool valid = false;
+    uint64_t seenFrame = 0;
+  };
+
+  // --- the world
+  void collect(Engine& engine, SpriteIndex& index, const WorldView& view);
+  void batch(SpriteIndex& index, const WorldView& view);
+  void sortItems();
+  void drawItems(Engine& engine, const WorldView& view, int width, int height);
+  void drawSprite(const SpriteRenderer& r, const SpriteSnapshot& s, float angle, const WorldView& view);
+  void drawBatch(const Batch& b, const WorldView& view);
+  void rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, Batch& b);
   void drawParticles(ParticleEmitter& p, const WorldView& view, float dt, Engine& engine);
-  void drawCanvas(Engine& engine, Canvas& root, int width, int height, const WorldView* view);
-  void drawWidgetTree(Engine& engine, Entity& e, const CanvasFrame& f, const WorldView* view, int height, float alpha);
-  void rebuildBatch(Batch& b);
+
+  // --- widgets
+  void record(Entity& e, const CanvasFrame& f, const WorldView* view, int height, float alpha,
+              const glm::vec4& parentRect, const SDL_Rect* clip, std::vector<DrawOp>& out, size_t& n);
+  void recordCanvas(Canvas& root, int width, int height, const WorldView* view, std::vector<DrawOp>& out);
+  void play(const std::vector<DrawOp>& ops, float dx, float dy);
+  void drawScreenCanvas(Canvas& root, int width, int height, const WorldView* view);
+  bool paintCache(CanvasCache& c, int width, int height);
   void fillQuad(Vec2 centre, Vec2 size, float angle, SDL_Color c);
 
   SDL_Renderer* renderer_;
@@ -80,7 +153,24 @@ class SdlRenderer {
   SdlText text_;
   bool targetsSupported_ = false;
   bool batching_ = true;
-  std::map<BatchKey, Batch> batches_;
+  SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;  // where the renderer has it
+  std::unordered_map<uint64_t, Batch> batches_;          // by group id
+  std::unordered_map<const Canvas*, CanvasCache> canvases_;
+  UiInputSystem* ui_ = nullptr;  // for the pressed look of buttons, this frame
+  const void* canvasType_ = nullptr;
+  const void* rectType_ = nullptr;
+  const void* imageType_ = nullptr;
+  const void* textType_ = nullptr;
+  const void* buttonType_ = nullptr;
+  const void* maskType_ = nullptr;
+  // Kept between frames for their room.
+  std::vector<Item> items_;
+  std::vector<const SpriteEntry*> seen_;
+  std::vector<Canvas*> roots_;
+  std::vector<SpriteIndex::GroupKey> groupKeys_;
+  std::vector<DrawOp> ops_;
+  std::vector<uint8_t> covered_;
+  std::vector<uint8_t> pixels_;
   Stats stats_;
   uint64_t frame_ = 0;
 };

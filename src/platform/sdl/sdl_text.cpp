@@ -43,24 +43,30 @@ TTF_Font* SdlText::font(int px, bool outline) {
   return f;
 }
 
+size_t SdlText::KeyHash::operator()(const KeyView& k) const {
+  size_t h = std::hash<std::string_view>{}(k.text);
+  for (uint64_t v : {static_cast<uint64_t>(k.look.px), static_cast<uint64_t>(k.look.wrap),
+                     static_cast<uint64_t>(k.look.align), static_cast<uint64_t>(k.look.color),
+                     static_cast<uint64_t>(k.look.outline), static_cast<uint64_t>(k.look.outlineColor)})
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
 SdlText::Rendered* SdlText::render(const Text& t, int px, int wrapWidth) {
-  std::string key = t.text;
-  key += '\x1f';
-  key += std::to_string(px) + "/" + std::to_string(wrapWidth) + "/" + t.alignment + "/" +
-         std::to_string(t.color.r8()) + "," + std::to_string(t.color.g8()) + "," + std::to_string(t.color.b8());
-  if (t.outline)
-    key += "/o" + std::to_string(t.outlineColor.r8()) + "," + std::to_string(t.outlineColor.g8()) + "," +
-           std::to_string(t.outlineColor.b8());
-  auto it = cache_.find(key);
+  int align = t.alignment == "left"    ? TTF_WRAPPED_ALIGN_LEFT
+              : t.alignment == "right" ? TTF_WRAPPED_ALIGN_RIGHT
+                                       : TTF_WRAPPED_ALIGN_CENTER;
+  auto rgb = [](const Color& c) {
+    return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
+  };
+  Look look{px, wrapWidth, align, rgb(t.color), t.outline, t.outline ? rgb(t.outlineColor) : 0};
+  auto it = cache_.find(KeyView{t.text, look});
   if (it != cache_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
   TTF_Font* f = font(px, false);
   if (!f) return nullptr;
-  int align = t.alignment == "left" ? TTF_WRAPPED_ALIGN_LEFT
-              : t.alignment == "right" ? TTF_WRAPPED_ALIGN_RIGHT
-                                       : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(f, align);
   SDL_Surface* body = TTF_RenderUTF8_Solid_Wrapped(f, t.text.c_str(), toSdl(t.color), std::max(0, wrapWidth));
   if (!body) return nullptr;
@@ -96,11 +102,11 @@ SdlText::Rendered* SdlText::render(const Text& t, int px, int wrapWidth) {
   if (!r.tex) return nullptr;
   SDL_SetTextureScaleMode(r.tex, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(r.tex, SDL_BLENDMODE_BLEND);
-  return &(cache_[key] = r);
+  return &(cache_[Key{t.text, look}] = r);
 }
 
-void SdlText::draw(const Text& t, const SDL_FRect& rect, float pixelScale, float alpha, float angleDegrees) {
-  if (!ttfReady_ || t.text.empty() || alpha <= 0) return;
+SdlText::Rendered* SdlText::place(const Text& t, const SDL_FRect& rect, float pixelScale, SDL_FRect& dst) {
+  if (!ttfReady_ || t.text.empty()) return nullptr;
   int wrap = static_cast<int>(std::floor(rect.w));
   int px = std::max(1, static_cast<int>(std::lround(t.fontSize * pixelScale)));
   Rendered* r = render(t, px, wrap);
@@ -111,16 +117,30 @@ void SdlText::draw(const Text& t, const SDL_FRect& rect, float pixelScale, float
       r = render(t, px, wrap);
     }
   }
-  if (!r) return;
+  if (!r) return nullptr;
   float x = rect.x + (rect.w - r->w) * 0.5f;
   if (t.alignment == "left") x = rect.x;
   if (t.alignment == "right") x = rect.x + rect.w - r->w;
   float y = rect.y + (rect.h - r->h) * 0.5f;
   if (t.verticalAlignment == "top") y = rect.y;
   if (t.verticalAlignment == "bottom") y = rect.y + rect.h - r->h;
-  SDL_SetTextureAlphaMod(r->tex, static_cast<uint8_t>(std::clamp(alpha * t.color.a, 0.0f, 1.0f) * 255 + 0.5f));
   // Whole pixels keep the glyphs sharp.
-  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(r->w), static_cast<float>(r->h)};
+  dst = {std::round(x), std::round(y), static_cast<float>(r->w), static_cast<float>(r->h)};
+  return r;
+}
+
+SDL_FRect SdlText::extent(const Text& t, const SDL_FRect& rect, float pixelScale) {
+  SDL_FRect dst{0, 0, 0, 0};
+  place(t, rect, pixelScale, dst);
+  return dst;
+}
+
+void SdlText::draw(const Text& t, const SDL_FRect& rect, float pixelScale, float alpha, float angleDegrees) {
+  if (alpha <= 0) return;
+  SDL_FRect dst;
+  Rendered* r = place(t, rect, pixelScale, dst);
+  if (!r) return;
+  SDL_SetTextureAlphaMod(r->tex, static_cast<uint8_t>(std::clamp(alpha * t.color.a, 0.0f, 1.0f) * 255 + 0.5f));
   if (std::fabs(angleDegrees) < 0.01f) {
     SDL_RenderCopyF(renderer_, r->tex, nullptr, &dst);
   } else {

@@ -1,13 +1,15 @@
 #pragma once
 // Text widgets drawn with SDL_ttf: crisp pixel rendering (mono hinting, no
 // smoothing), an optional one-pixel outline, wrapping to the rectangle, and a
-// cache of rendered strings so unchanged texts cost one copy per frame.
+// cache of rendered strings so unchanged texts cost one copy per frame (and no
+// allocation: the cache is looked up by the text and its look as they stand).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace rd {
@@ -24,6 +26,8 @@ class SdlText {
   // Draws t inside rect (window pixels, top-left origin); pixelScale is window
   // pixels per layout unit.
   void draw(const Text& t, const SDL_FRect& rect, float pixelScale, float alpha, float angleDegrees = 0);
+  // Where draw() would put the text (unturned): it may spill over the rectangle.
+  SDL_FRect extent(const Text& t, const SDL_FRect& rect, float pixelScale);
   // Forgets strings not drawn for a while.
   void endFrame();
   bool hasFont() const { return !fontPath_.empty(); }
@@ -34,13 +38,46 @@ class SdlText {
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
   };
+  // What a rendering depends on.
+  struct Look {
+    int px = 0, wrap = 0;
+    int align = 0;
+    uint32_t color = 0;
+    bool outline = false;
+    uint32_t outlineColor = 0;
+    bool operator==(const Look&) const = default;
+  };
+  struct Key {
+    std::string text;
+    Look look;
+  };
+  struct KeyView {
+    std::string_view text;
+    Look look;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const;
+    size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.look}); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView view(const Key& k) { return {k.text, k.look}; }
+    static const KeyView& view(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a).text == view(b).text && view(a).look == view(b).look;
+    }
+  };
   TTF_Font* font(int px, bool outline);
   Rendered* render(const Text& t, int px, int wrapWidth);
+  // The rendering for the rectangle and where it goes; null if nothing is drawn.
+  Rendered* place(const Text& t, const SDL_FRect& rect, float pixelScale, SDL_FRect& dst);
   SDL_Renderer* renderer_;
   std::string fontPath_;
   bool ttfReady_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::unordered_map<std::string, Rendered> cache_;
+  std::unordered_map<Key, Rendered, KeyHash, KeyEqual> cache_;
   uint64_t frame_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -289,6 +290,45 @@ TEST(SdlFrontEnd, AMaskedWidgetDrawsItsChildrenOnlyInsideItsRectangle) {
   mask->enabled = false;
   f = rig.frame();
   EXPECT_EQ(DrawRig::at(f, 5, 5), kRed);
+}
+
+// A screen canvas that stays the same is drawn from a picture of itself, which
+// looks as the widgets do (translucent ones too, within a shade), and is left
+// for the widgets again as soon as one changes.
+TEST(SdlFrontEnd, SteadyCanvasesDrawFromTheirPictureAndFollowChanges) {
+  DrawRig rig;
+  rig.engine->findWithTag("MainCamera")->get<rd::Camera>()->backgroundColor = {0, 0, 0.5f, 1};
+  rd::Entity* canvas = rig.engine->createEntity("ui");
+  canvas->add<rd::Canvas>();
+  canvas->add<rd::RectTransform>();
+  rd::Entity* panel = rig.engine->createEntity("panel", canvas);
+  panel->add<rd::RectTransform>()->sizeDelta = {300, 200};
+  panel->add<rd::Image>()->color = {1, 0.5f, 0, 0.4f};
+  rd::Entity* label = rig.engine->createEntity("label", canvas);
+  label->add<rd::RectTransform>()->sizeDelta = {400, 200};
+  auto* t = label->add<rd::Text>();
+  t->text = "12";
+  t->fontSize = 60;
+  auto direct = rig.frame();
+  const auto& stats = rig.backend->renderer()->stats();
+  EXPECT_EQ(stats.cachedCanvases, 0);
+  rig.engine->runFrames(rd::SdlRenderer::kSteadyFrames);
+  auto cached = rig.frame();
+  EXPECT_EQ(stats.cachedCanvases, 1);
+  int off = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 160; ++x) {
+      rd::Color a = direct->getPixel(x, y), b = cached->getPixel(x, y);
+      off += std::abs(a.r8() - b.r8()) > 1 || std::abs(a.g8() - b.g8()) > 1 || std::abs(a.b8() - b.b8()) > 1;
+    }
+  EXPECT_EQ(off, 0);
+  t->text = "34";
+  auto changed = rig.frame();
+  EXPECT_EQ(stats.cachedCanvases, 0);
+  int differ = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 160; ++x) differ += !(changed->getPixel(x, y) == cached->getPixel(x, y));
+  EXPECT_GT(differ, 20) << "the new text shows at once";
 }
 
 TEST(SdlFrontEnd, ParticlesDrawAndOnlyTheDrawingSideTakesRandomDraws) {
