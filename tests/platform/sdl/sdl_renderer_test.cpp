@@ -304,7 +304,8 @@ TEST(SdlFrontEnd, SteadyCanvasesDrawFromTheirPictureAndFollowChanges) {
   rd::Entity* panel = rig.engine->createEntity("panel", canvas);
   panel->add<rd::RectTransform>()->sizeDelta = {300, 200};
   panel->add<rd::Image>()->color = {1, 0.5f, 0, 0.4f};
-  rd::Entity* label = rig.engine->createEntity("label", canvas);
+  panel->add<rd::RectMask>();  // the text is cut by the panel, in the picture too
+  rd::Entity* label = rig.engine->createEntity("label", panel);
   label->add<rd::RectTransform>()->sizeDelta = {400, 200};
   auto* t = label->add<rd::Text>();
   t->text = "12";
