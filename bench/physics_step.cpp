@@ -85,8 +85,7 @@ struct World {
   void step() {
     // Keep everything on the move: fresh pushes now and then, as fights do.
     if (frame % 30 == 0)
-      for (rd::Rigidbody* rb : bodies)
-        rb->addImpulse({engine->random.rangeF(-6, 6), 0, engine->random.rangeF(-6, 6)});
+      for (rd::Rigidbody* rb : bodies) rb->addImpulse({engine->random.rangeF(-6, 6), 0, engine->random.rangeF(-6, 6)});
     float t = static_cast<float>(frame) / 60;
     pusher->transform.setPosition({50 + 10 * std::sin(t), 2, 50 + 10 * std::cos(t)});
     if (frame % 120 == 0) engine->input.setAxis("Horizontal", -engine->input.axis("Horizontal"));

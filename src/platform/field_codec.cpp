@@ -40,10 +40,10 @@ bool decodeVec(const nlohmann::json& j, float* out, int n, std::string& err) {
 
 namespace {
 // Reads a path now and resolves it once the whole document exists.
-bool deferPath(const nlohmann::json& j, LoadContext& ctx, std::string& err,
-               std::function<void(Entity*, const std::string& path, const std::string& where,
-                                  std::vector<std::string>& errors)>
-                   resolved) {
+bool deferPath(
+    const nlohmann::json& j, LoadContext& ctx, std::string& err,
+    std::function<void(Entity*, const std::string& path, const std::string& where, std::vector<std::string>& errors)>
+        resolved) {
   if (j.is_null()) return true;
   if (!j.is_string()) {
     err = "expected an entity path";
@@ -76,16 +76,16 @@ bool decodeEntityRef(const nlohmann::json& j, Entity*& slot, LoadContext& ctx, s
 bool decodeComponentRef(const nlohmann::json& j, Component** slot, bool (*matches)(Component*), LoadContext& ctx,
                         std::string& err) {
   *slot = nullptr;
-  return deferPath(j, ctx, err,
-                   [slot, matches](Entity* e, const std::string& path, const std::string& where,
-                                   std::vector<std::string>& errors) {
-                     for (auto& c : e->components())
-                       if (matches(c.get())) {
-                         *slot = c.get();
-                         return;
-                       }
-                     errors.push_back(where + ": \"" + path + "\" has no component of the expected type");
-                   });
+  return deferPath(
+      j, ctx, err,
+      [slot, matches](Entity* e, const std::string& path, const std::string& where, std::vector<std::string>& errors) {
+        for (auto& c : e->components())
+          if (matches(c.get())) {
+            *slot = c.get();
+            return;
+          }
+        errors.push_back(where + ": \"" + path + "\" has no component of the expected type");
+      });
 }
 
 bool decodeTexture(const nlohmann::json& j, std::shared_ptr<Texture>& slot, LoadContext& ctx, std::string& err) {

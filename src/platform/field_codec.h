@@ -174,9 +174,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     return detail::decodeComponentRef(j, reinterpret_cast<Component**>(&v), &matches, ctx, err);
   }
   static nlohmann::json encode(T* const& v) { return v ? nlohmann::json("<component>") : nlohmann::json(); }
-  static void remap(T*& v, const RemapTable& t) {
-    v = static_cast<T*>(detail::remapComponent(v, t, &matches));
-  }
+  static void remap(T*& v, const RemapTable& t) { v = static_cast<T*>(detail::remapComponent(v, t, &matches)); }
 };
 
 template <>

@@ -1,9 +1,8 @@
 #pragma once
 // Vector, rotation and colour types shared by the whole engine layer.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <limits>
 
 namespace rd {

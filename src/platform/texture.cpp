@@ -76,7 +76,8 @@ std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error) {
   std::vector<uint8_t> tight(size_t(s->w) * s->h * 4);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(&tight[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
+    std::memcpy(&tight[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                size_t(s->w) * 4);
   SDL_UnlockSurface(s);
   auto t = Texture::fromTopDown(s->w, s->h, tight.data());
   SDL_FreeSurface(s);
@@ -85,8 +86,8 @@ std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error) {
 
 bool savePng(const Texture& t, const std::string& path, std::string* error) {
   std::vector<uint8_t> top = t.topDownBytes();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(top.data(), t.width(), t.height(), 32, t.width() * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(top.data(), t.width(), t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     if (error) *error = SDL_GetError();
     return false;

@@ -67,8 +67,9 @@ void ParticleEmitter::simulate(float dt, Random& random) {
     if (drag > 0) p.velocity *= std::max(0.0f, 1.0f - drag * dt);
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
   int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
   int n = std::min(pending_, room);
   pending_ = 0;
@@ -96,7 +97,9 @@ Vec3 ParticleEmitter::worldPosition(const Particle& p) const {
   return worldSpace ? p.position : transform().position() + p.position;
 }
 
-Color ParticleEmitter::colorOf(const Particle& p) const { return lerp(startColor, endColor, std::clamp(p.age / p.life, 0.0f, 1.0f)); }
+Color ParticleEmitter::colorOf(const Particle& p) const {
+  return lerp(startColor, endColor, std::clamp(p.age / p.life, 0.0f, 1.0f));
+}
 
 float ParticleEmitter::sizeOf(const Particle& p) const {
   float t = std::clamp(p.age / p.life, 0.0f, 1.0f);

@@ -19,9 +19,9 @@ class ParticleEmitter : public Component {
   // Emission
   bool playOnAwake = false;
   bool looping = false;
-  float duration = 0.3f;     // seconds a play lasts (a loop's length)
-  int burst = 12;            // particles at the start of each play
-  float rate = 0;            // further particles per second while playing
+  float duration = 0.3f;  // seconds a play lasts (a loop's length)
+  int burst = 12;         // particles at the start of each play
+  float rate = 0;         // further particles per second while playing
   int maxParticles = 200;
   // Each particle
   Vec2 lifetime{0.3f, 0.6f};  // seconds, min and max
@@ -32,9 +32,9 @@ class ParticleEmitter : public Component {
   Vec2 size{0.25f, 0.1f};     // world units at birth and at death
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 0};
-  float gravity = 0;          // units per second squared toward screen-down (-z)
-  float drag = 0;             // fraction of speed lost per second
-  bool worldSpace = true;     // particles stay where they were born when the emitter moves
+  float gravity = 0;                 // units per second squared toward screen-down (-z)
+  float drag = 0;                    // fraction of speed lost per second
+  bool worldSpace = true;            // particles stay where they were born when the emitter moves
   std::shared_ptr<Texture> texture;  // none: square pixels
 
   struct Particle {

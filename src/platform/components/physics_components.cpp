@@ -21,10 +21,18 @@ void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
   if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) return;
   float m = mass > 0 && std::isfinite(mass) ? mass : 1;
   switch (mode) {
-    case ForceMode::Impulse: pendingImpulse += f / m; break;
-    case ForceMode::VelocityChange: pendingImpulse += f; break;
-    case ForceMode::Force: pendingForce += f; break;
-    case ForceMode::Acceleration: pendingForce += f * m; break;
+    case ForceMode::Impulse:
+      pendingImpulse += f / m;
+      break;
+    case ForceMode::VelocityChange:
+      pendingImpulse += f;
+      break;
+    case ForceMode::Force:
+      pendingForce += f;
+      break;
+    case ForceMode::Acceleration:
+      pendingForce += f * m;
+      break;
   }
 }
 

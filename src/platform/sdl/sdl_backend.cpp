@@ -19,21 +19,36 @@ namespace {
 // Gamepad buttons by the numbers the game uses: face buttons 0-3, shoulders 4-5.
 int buttonIndex(uint8_t b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 6;
-    case SDL_CONTROLLER_BUTTON_START: return 7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 10;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 11;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 12;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 13;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+      return 0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return 1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return 2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return 5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return 6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return 7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return 8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return 9;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return 10;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return 11;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return 12;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return 13;
+    default:
+      return -1;
   }
 }
 
@@ -211,7 +226,8 @@ void SdlBackend::handleEvent(Engine& engine, const SDL_Event& ev) {
         in.pointerRelease(toPointer(ev.button.x, ev.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (ev.motion.which != SDL_TOUCH_MOUSEID && primaryFinger_ < 0) in.pointerMove(toPointer(ev.motion.x, ev.motion.y));
+      if (ev.motion.which != SDL_TOUCH_MOUSEID && primaryFinger_ < 0)
+        in.pointerMove(toPointer(ev.motion.x, ev.motion.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
