@@ -16,6 +16,8 @@
 
 namespace {
 
+// The word lists stay in code, not content: the rules draw an index into each list,
+// so a list's length and order are part of the rules (a seed names the same items).
 constexpr std::array<const char*, 41> kPrefixes = {
     "Corrupted ", "Angry ",   "Magic ",     "Cursed ",     "Monstrous ",  "Hunter's ",   "Little ",
     "Brave ",     "Crappy ",  "Enchanted ", "Ancient ",    "Ceremonial ", "Chain ",      "Crusader's ",

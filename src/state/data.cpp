@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 #include "presentation/notices.h"
 
+// The monster tables stay in code, not content: the spawning rules index them by a draw
+// from the hero's level (repeats weight a kind), so their order is part of the rules.
 const std::array<const char*, 3> data::bossess = {"enemy_boss_evileye", "enemy_boss_skullshaman",
                                                   "enemy_boss_bigzombie"};
 
