@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 #include <vector>
 
@@ -110,9 +109,9 @@ TEST_F(PaletteTest, EveryFillStandsApartFromEveryOutlineColour) {
   ASSERT_FALSE(data::listOfBorderColors.empty());
   for (const rd::Color& fill : data::listOfAllColors)
     for (const rd::Color& edge : data::listOfBorderColors)
-      EXPECT_GE(contrast(fill, edge), 3.0) << "fill " << int(fill.r8()) << "," << int(fill.g8()) << "," << int(fill.b8())
-                                           << " against outline " << int(edge.r8()) << "," << int(edge.g8()) << ","
-                                           << int(edge.b8());
+      EXPECT_GE(contrast(fill, edge), 3.0)
+          << "fill " << int(fill.r8()) << "," << int(fill.g8()) << "," << int(fill.b8()) << " against outline "
+          << int(edge.r8()) << "," << int(edge.g8()) << "," << int(edge.b8());
   // Nor is any colour in both lists: recolouring would keep it as an outline.
   for (const rd::Color& fill : data::listOfAllColors)
     EXPECT_EQ(std::count(data::listOfBorderColors.begin(), data::listOfBorderColors.end(), fill), 0);

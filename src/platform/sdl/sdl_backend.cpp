@@ -186,20 +186,37 @@ void SdlBackend::handleEvent(Engine& engine, const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+          updateSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          exposed_ = true;
+          break;
+        default:
+          break;
       }
       break;
-    case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
-    case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      background_ = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      break;
     case SDL_KEYDOWN: {
       if (ev.key.repeat) break;
       SDL_Keycode k = ev.key.keysym.sym;
