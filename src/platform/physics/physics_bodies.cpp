@@ -348,17 +348,10 @@ void PhysicsSystem::Impl::wakeAroundBodies(float h) {
   for (auto& bp : bodies) {
     BodyRec& b = *bp;
     if (b.dead || !b.body) continue;
-    b2AABB box;
-    bool any = false;
-    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
-      const b2AABB& a = f->GetAABB(0);
-      if (!any)
-        box = a;
-      else
-        box.Combine(a);
-      any = true;
-    }
-    if (!any) continue;
+    b2Fixture* first = b.body->GetFixtureList();
+    if (!first) continue;
+    b2AABB box = first->GetAABB(0);
+    for (b2Fixture* f = first->GetNext(); f; f = f->GetNext()) box.Combine(f->GetAABB(0));
     b2Vec2 v = b.body->GetLinearVelocity();
     float reach = (std::fabs(v.x) + std::fabs(v.y)) * h + kWakeMargin;
     if (!std::isfinite(reach)) reach = kWakeMargin;
