@@ -1,9 +1,11 @@
 // A real game frame on the largest floor of seeds 1-80 (seed 57, a rooms floor),
 // reached as a new game reaches it: the prologue's hero, heads-up display and
 // on-screen controls, then the dungeon scene; every spawner is woken, so the
-// floor holds its monsters. Simulation and drawing are timed apart:
+// floor holds its monsters, which keep still (their behaviours off) but in the
+// second case. Simulation and drawing are timed apart:
 //
 //   Simulate    one engine frame without drawing (a backend of the window's size)
+//   SimulateMonstersAwake  the same with the monsters' behaviours on
 //   DrawSoftware one frame drawn by SDL's software renderer into memory
 //   DrawWindow  one frame drawn in a window by SDL's default (OpenGL) renderer;
 //               needs a display (run under xvfb-run), skipped otherwise
@@ -33,6 +35,7 @@
 #include "inventory/inventory.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
+#include "platform/physics/physics_system.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "state/data.h"
@@ -145,7 +148,8 @@ struct GameWorld {
   std::filesystem::path dataDir;
   std::string error;
 
-  explicit GameWorld(Drawing drawing) {
+  // Monsters keep still unless asked: the floor's own cost, before any behaviour.
+  explicit GameWorld(Drawing drawing, bool monstersAwake = false) {
     dataDir = std::filesystem::temp_directory_path() / ("runedeep-bench-frame-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
@@ -170,6 +174,8 @@ struct GameWorld {
     data::resetToDefaults();
     inventory::resetToDefaults();
     data::startNewGame = true;
+    // Hit points to last a long run: a death would end the floor.
+    data::hp = 1'000'000;
     rd::EngineConfig cfg;
     cfg.dataDir = dataDir.string();
     cfg.seed = 7;
@@ -181,6 +187,8 @@ struct GameWorld {
     engine->runSeconds(1.5);
     enterFloor(kFloorSeed);
     wakeSpawners();
+    engine->runFrames(2);
+    if (!monstersAwake) stillMonsters();
     engine->runFrames(60);
   }
   ~GameWorld() {
@@ -201,13 +209,36 @@ struct GameWorld {
     engine->step();
   }
 
+  // Every spawner but those within reach of the hero: a fight would not be a steady frame.
   void wakeSpawners() {
     rd::Entity* pbody = engine->findWithTag("Pbody");
+    if (!pbody) return;
+    rd::Vec3 hero = pbody->transform.position();
     std::vector<mobSpawner*> spawners;
-    for (const auto& e : engine->allEntities())
-      if (auto* s = e->get<mobSpawner>(); s && e->activeInHierarchy()) spawners.push_back(s);
-    if (pbody)
-      for (mobSpawner* s : spawners) s->onTriggerEnter(*pbody);
+    for (const auto& e : engine->allEntities()) {
+      rd::Vec3 d = e->transform.position() - hero;
+      if (auto* s = e->get<mobSpawner>(); s && e->activeInHierarchy() && d.x * d.x + d.z * d.z > 64)
+        spawners.push_back(s);
+    }
+    for (mobSpawner* s : spawners) s->onTriggerEnter(*pbody);
+  }
+
+  // A monster's behaviours switched off, timed calls and routines too: its
+  // pictures, colliders, body and statistics stay.
+  void stillMonsters() {
+    static const char* const keep[] = {"SpriteRenderer", "BoxCollider", "CircleCollider", "Rigidbody", "npc_data"};
+    for (const auto& e : engine->allEntities()) {
+      bool monster = false;
+      for (rd::Entity* p = e.get(); p; p = p->parent()) monster = monster || p->tag == "enemy";
+      if (!monster) continue;
+      for (const auto& c : e->components())
+        if (std::none_of(std::begin(keep), std::end(keep), [&](const char* k) { return c->typeName() == k; })) {
+          // Timed calls and routines run on whatever the switch says.
+          c->enabled = false;
+          c->cancelInvoke();
+          c->stopAllRoutines();
+        }
+    }
   }
 
   void report(benchmark::State& state) {
@@ -222,12 +253,20 @@ struct GameWorld {
     state.counters["sprites"] = sprites;
     state.counters["monsters"] = monsters;
     state.counters["rss_mb"] = residentMb();
+    if (auto* physics = rd::PhysicsSystem::of(*engine)) {
+      state.counters["bodies"] = static_cast<double>(physics->bodyCount());
+      state.counters["fixtures"] = static_cast<double>(physics->fixtureCount());
+      state.counters["ground"] = static_cast<double>(physics->groundCount());
+      state.counters["waiting"] = static_cast<double>(physics->waitingCount());
+    }
+    state.SetLabel(engine->sceneName());
     if (sdl && sdl->renderer()) {
       const auto& s = sdl->renderer()->stats();
       state.counters["drawn"] = s.sprites;
       state.counters["batches"] = s.batches;
       state.counters["rebuilds"] = s.batchRebuilds;
       state.counters["widgets"] = s.widgets;
+      state.counters["cached_canvases"] = s.cachedCanvases;
     }
   }
 };
@@ -248,6 +287,16 @@ void Simulate(benchmark::State& state) {
   w.report(state);
 }
 BENCHMARK(Simulate)->Unit(benchmark::kMicrosecond);
+
+// The same floor with its monsters about their business (each kind's own
+// benchmark is bench/monsters_frame.cpp).
+void SimulateMonstersAwake(benchmark::State& state) {
+  GameWorld w(Drawing::None, true);
+  for (auto _ : state) w.engine->step();
+  countAllocations(state, 120, [&] { w.engine->step(); });
+  w.report(state);
+}
+BENCHMARK(SimulateMonstersAwake)->Unit(benchmark::kMicrosecond);
 
 void draw(benchmark::State& state, Drawing drawing) {
   GameWorld w(drawing);

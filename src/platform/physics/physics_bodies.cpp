@@ -212,13 +212,19 @@ void PhysicsSystem::Impl::build(ColliderRec& c, b2Body* target, const Footprint&
 }
 
 void PhysicsSystem::Impl::pollCollider(ColliderRec& c) {
+  // Switched-off entities first: their pieces need nothing but taking out once.
+  if (!c.active) {
+    if (c.fixture || c.inGround || c.dormant) dropFixture(c);
+    c.seenValid = false;
+    return;
+  }
   Collider& col = *c.col;
   if (c.ownerDirty || c.entity->parent() != c.parentSeen) {
     c.ownerDirty = false;
     c.parentSeen = c.entity->parent();
     setOwner(c, ownerOf(c.entity));
   }
-  bool want = c.active && col.enabled && (!c.body || c.body->body);
+  bool want = col.enabled && (!c.body || c.body->body);
   if (!want) {
     if (c.fixture || c.inGround || c.dormant) dropFixture(c);
     c.seenValid = false;
@@ -253,12 +259,21 @@ void PhysicsSystem::Impl::pollCollider(ColliderRec& c) {
   build(c, b.body, f, sensor);
 }
 
-// Fixed scenery: nothing to do unless something about it changed.
+// Fixed scenery: nothing to do unless something about it changed. A root's
+// local placement is its world one; compared in place, most likely change first.
 void PhysicsSystem::Impl::pollScenery(ColliderRec& c) {
   Collider& col = *c.col;
-  ColliderRec::Seen s;
   const Transform& t = c.entity->transform;
-  if (c.entity->parent()) {
+  const bool root = c.entity->parent() == nullptr;
+  if (c.seenValid && root) {
+    const ColliderRec::Seen& s = c.seen;
+    if (t.localPosition == s.pos && t.localRotation == s.rot && t.localScale == s.scale && col.center == s.center &&
+        col.isTrigger == s.trigger && col.isGround == s.ground && (!c.box || c.box->size == s.size) &&
+        (!c.circle || c.circle->radius == s.radius))
+      return;
+  }
+  ColliderRec::Seen s;
+  if (!root) {
     s.pos = t.position();
     s.rot = t.rotation();
     s.scale = t.lossyScale();
