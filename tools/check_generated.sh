@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 tools/scenes/build_scenes.py
+python3 tools/scenes/build_trade_windows.py
 python3 tools/art/build.py >/dev/null
-outputs=(content/scenes content/textures tools/art/manifest.txt)
+outputs=(content/scenes content/templates content/textures tools/art/manifest.txt)
 changed=$(git status --porcelain -- "${outputs[@]}")
 # Pictures on disk that the art build no longer makes.
 stale=$(comm -23 <(cd content/textures && find . -name '*.png' | sed 's|^\./||; s|\.png$||' | sort) \

@@ -49,6 +49,61 @@ def trigger(size):
     return {"type": "BoxCollider", "isTrigger": True, "size": [size[0], 1, size[1]]}
 
 
+def prompt(child_of_flat=True):
+    """The bubble over a keeper's head, off until the hero comes near (a world
+    canvas, as the keeper's first child)."""
+    return {"name": "prompt", "position": [0.9, 1.3, -0.4],
+            "components": [{"type": "Canvas", "screenSpace": False, "worldScale": 0.02, "sortingOrder": 12,
+                            "enabled": False},
+                           {"type": "RectTransform", "sizeDelta": [48, 48]}],
+            "children": [{"name": "bubble", "components": [{"type": "RectTransform", "sizeDelta": [48, 48]},
+                                                           {"type": "Image", "texture": "ui/prompt_talk",
+                                                            "raycastTarget": False}]}]}
+
+
+def talker(name, texture, x, z, component, zone=(3.2, 3.2), zone_offset=0.0, group=None, solid=(1.2, 1.2)):
+    """A character the hero talks to with the use button: solid where he
+    stands, a zone around him (moved by zone_offset along z) and his prompt."""
+    zone_box = trigger(zone)
+    zone_box["center"] = [0, 0, zone_offset]
+    extra = [zone_box, component]
+    e = piece(name, texture, x, z, y=2.2, order=2, solid=solid, extra=extra, group=group)
+    e["children"] = [prompt()]
+    return e
+
+
+def depot_chest(x, z):
+    """The depot: used, it opens and shows the small menu of its two windows."""
+    menu = {"name": "menu",
+            "components": [{"type": "Canvas", "screenSpace": True, "sortingOrder": 25, "enabled": False},
+                           ui_rect((0, 0), (0, 0), (0, 0), (1, 1)),
+                           {"type": "keyboardMenu", "items": ["depot/menu/panel/deposit", "depot/menu/panel/withdraw"],
+                            "columns": 2, "focusFrame": "depot/menu/panel/focus",
+                            "onClose": [{"target": "depot", "component": "DepositInitiate", "op": "closeMenu"}]}],
+            "children": [{"name": "panel", "components": [ui_rect((-40, -118), (330, 96)),
+                                                          {"type": "Image", "texture": "ui/panel", "border": 16,
+                                                           "borderScale": 2}],
+                          "children": [
+                              {"name": "title", "components": [ui_rect((0, 26), (300, 22)),
+                                                               {"type": "Text", "text": "Depot", "fontSize": 16,
+                                                                "color": [1, 0.9, 0.4, 1]}]},
+                              {"name": "focus", "components": [ui_rect((2000, 2000), (148, 46)),
+                                                               {"type": "Image", "texture": "ui/slot_selected",
+                                                                "border": 3, "borderScale": 3,
+                                                                "raycastTarget": False}]},
+                              button("deposit", "Deposit", (-76, -10), (140, 38), "depot", "DepositInitiate",
+                                     "depositItems", 15),
+                              button("withdraw", "Withdraw", (76, -10), (140, 38), "depot", "DepositInitiate",
+                                     "withdrawItems", 15)]}]}
+    e = piece("depot", "village/depot_closed", x, z, y=2.0, order=1, solid=(1.6, 1.2),
+              extra=[trigger((3.2, 3.6)), {"type": "DepositInitiate", "closedChest": "village/depot_closed",
+                                           "openedChest": "village/depot_open", "depositUI": "depo_deposit",
+                                           "withdrawUI": "depo_withdraw"}])
+    e["components"][0]["static"] = False  # it opens and closes
+    e["children"] = [menu]
+    return e
+
+
 def camera(follow=True, size=5):
     comps = [{"type": "Camera", "orthographicSize": size}]
     if follow:
@@ -243,7 +298,9 @@ def prologue():
     ents.append({"name": "exitdoor", "position": [1, 2, 12.5],
                  "components": [trigger((4, 1.5)), {"type": "doorscript", "scenetoload": "village"}]})
     ents.append({"name": "signpost", "position": [4, 2, 10], "rotation": FLAT,
-                 "components": [sprite("village/signpost", 1)]})
+                 "components": [sprite("village/signpost", 1), trigger((2.4, 2.4)),
+                                {"type": "signScript", "message": "North: the village.\n\nTake what lies on the "
+                                 "grass before you go: it is yours."}]})
     ents.append({
         "name": "PrologueUI",
         "components": [{"type": "Canvas", "screenSpace": True, "sortingOrder": 5},
@@ -294,26 +351,33 @@ def village():
         ents += house(x, z, w, door, scene, roof=roof)
         ents.append(piece("chimney", "village/chimney", chimney[0], chimney[1], y=2.6, order=3,
                           extra=[{"type": "chimney"}], group="house at %d,%d" % (x, z)))
-    # Shops and traders stand where their windows will open.
-    for name, tex, npc, x, z in [
-        ("blacksmith", "village/stall_weapons", "village/npc_weaponsmith", 12, -2),
-        ("armorshop", "village/stall_armor", "village/npc_armorer", 18, -2),
-        ("potionshop", "village/stall_potions", "village/npc_potionseller", -12, -12),
-        ("arrowshop", "village/stall_arrows", "village/npc_arrowseller", -6, -12),
-        ("epicshop", "village/stall_epic", "village/npc_epicmerchant", 18, -14),
-        ("buybacktrader", "village/stall_trader", "village/npc_trader", 12, -14),
+    # Shops and traders: each keeper stands behind his counter, and his zone
+    # reaches the counter's front, where the hero talks to him.
+    for name, tex, npc, x, z, shop in [
+        ("blacksmith", "village/stall_weapons", "village/npc_weaponsmith", 12, -2, "shop_blacksmith"),
+        ("bombshop", "village/stall_bombs", "village/npc_bombseller", 18, -2, "shop_bombs"),
+        ("potionshop", "village/stall_potions", "village/npc_potionseller", -12, -12, "potionShop"),
+        ("arrowshop", "village/stall_arrows", "village/npc_arrowseller", -6, -12, "arrowShop"),
+        ("buybacktrader", "village/stall_trader", "village/npc_trader", 12, -14, "greedShop"),
     ]:
-        # The keeper stands behind his counter.
         ents.append(piece(name, tex, x, z, y=2.0, order=1, ppu=8, solid=(3.6, 2.4), group=name))
-        ents.append(piece(name + "_keeper", npc, x, z + 2.6, y=2.2, order=2, group=name))
-    ents.append(piece("questgiver", "village/npc_questgiver", 8, -15, y=2.2, order=2, solid=(1.2, 1.2)))
-    ents.append(piece("depot", "village/depot_closed", -6, 2, y=2.0, order=1, solid=(1.6, 1.2)))
-    ents.append(piece("beggar", "village/npc_beggar", -2, -20, y=2.2, order=2, solid=(1.2, 1.2)))
+        ents.append(talker(name + "_keeper", npc, x, z + 2.6, {"type": "shopKeeper", "shopWindow": shop},
+                           zone=(4.4, 4.4), zone_offset=-4.2, group=name, solid=None))
+    ents.append(talker("questgiver", "village/npc_questgiver", 8, -15,
+                       {"type": "linkQuestManager", "newQuest": "quest_offer", "currentQuest": "quest_completed"},
+                       group="questgiver"))
+    # Over the prisoner until the first reward of a visit is rolled.
+    ents.append({"name": "questmarker", "tag": "Respawn", "position": [7.1, 2.3, -13.7], "rotation": FLAT,
+                 "components": [sprite("ui/prompt_quest", 3, ppu=12, static=False)], "_group": "questgiver"})
+    ents.append(depot_chest(-6, 2))
+    ents.append(talker("beggar", "village/npc_beggar", -2, -20, {"type": "npc_lumpy"}))
     for k, (x, z) in enumerate([(-10, -6), (6, -18), (20, 10), (-4, 8)]):
         ents.append(piece("villager", "village/npc_villager%d" % (k % 3 + 1), x, z, y=2.2, order=2,
                           solid=(1.2, 1.2)))
     ents.append(piece("well", "village/well", 5, 6, y=2.0, order=1, solid=(1.8, 1.8)))
-    ents.append(piece("signpost", "village/signpost", 6, -8, y=2.0, order=1))
+    ents.append(piece("signpost", "village/signpost", 6, -8, y=2.0, order=1, extra=[trigger((2.4, 2.4)), {
+        "type": "signScript", "message": "Market square\n\nWest: potions and arrows.\nEast: the blacksmith, bombs "
+        "and Greed, who buys anything.\nSouth: the prisoner with his quests, and the stairs down into the dungeon."}]))
     # The way down: stairs at the south end of the main path.
     ents.append(piece("dungeonentrance", "objects/stairs", 3, -29, y=2.0, order=1,
                       extra=[trigger((2.4, 2.4)), {"type": "doorscript", "scenetoload": "dungeon2"}]))
