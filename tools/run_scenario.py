@@ -9,6 +9,10 @@ A scenario is an input file (see `runedeep --help`) with three more kinds of lin
   expect scene == dungeon2                      on the report at the end of the run
   expect-at 9.5 levelName == village            on the report at game time 9.5
 
+A line `run` ends one run of the game and starts the next in the same data
+folder (a game saved, the app closed, a continue): each run has its own
+options, input and expectations, and the runs go in the order of the file.
+
 An expectation is `PATH OP VALUE`. PATH names a value of the report: `gold`,
 `backpack[0]`, `worn[2].itemstrength`, `entities[0].position[1]`, `backpack.length`;
 two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote).
@@ -78,16 +82,26 @@ def without_comment(line):
     return line
 
 
+class Run:
+    def __init__(self):
+        self.options, self.expects, self.lines = [], [], set()
+
+
 def parse(path):
-    options, expects, problems = [], [], []
+    runs, problems = [Run()], []
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
             line = without_comment(raw).strip()
             words = line.split()
             if not words:
                 continue
+            if words == ["run"]:
+                runs.append(Run())
+                continue
+            current = runs[-1]
+            current.lines.add(number)
             if words[0] == "options":
-                options += shlex.split(line[len("options"):])
+                current.options += shlex.split(line[len("options"):])
             elif words[0] in ("expect", "expect-at"):
                 rest = line[len(words[0]):].strip()
                 at = None
@@ -102,8 +116,9 @@ def parse(path):
                 if not m:
                     problems.append(f"{path}:{number}: expected `PATH OP VALUE` with OP one of {' '.join(OPS)}")
                     continue
-                expects.append(Expectation(number, line, at, m.group(1), m.group(2), parse_value(m.group(3).strip())))
-    return options, expects, problems
+                current.expects.append(Expectation(number, line, at, m.group(1), m.group(2),
+                                                   parse_value(m.group(3).strip())))
+    return runs, problems
 
 
 def lookup(report, path):
@@ -143,22 +158,8 @@ def holds(actual, op, expected):
     return {"<": actual < expected, ">": actual > expected, "<=": actual <= expected, ">=": actual >= expected}[op]
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    binary, scenario = sys.argv[1], sys.argv[2]
-    options, expects, problems = parse(scenario)
-    if problems:
-        print("\n".join(problems), file=sys.stderr)
-        return 1
-    with tempfile.TemporaryDirectory(prefix="rd-scenario-") as data:
-        args = [binary, "--headless", "--data-dir", data, "--input", scenario, "--report"]
-        times = {e.at for e in expects if e.at is not None} | {e.value.at for e in expects if isinstance(e.value, Earlier)}
-        for t in sorted(times):
-            args += ["--report-at", repr(t)]
-        args += options
-        run = subprocess.run(args, capture_output=True, text=True, timeout=600)
+def check(scenario, run_number, expects, run, args):
+    """The failures of one run's expectations."""
     reports = {}
     for line in run.stdout.splitlines():
         if line.startswith("{"):
@@ -185,6 +186,7 @@ def main():
         except (KeyError, IndexError, TypeError):
             return None, False
 
+    where = scenario if run_number is None else f"{scenario} (run {run_number})"
     failures = []
     for e in expects:
         if e.path in facts:
@@ -195,17 +197,54 @@ def main():
         if found and isinstance(expected, Earlier):
             expected, found = value_at(expected.at, e.path)
         if not found:
-            failures.append(f"{scenario}:{e.number}: {e.line}: no such value in the report")
+            failures.append(f"{where}:{e.number}: {e.line}: no such value in the report")
         elif not holds(actual, e.op, expected):
-            failures.append(f"{scenario}:{e.number}: {e.line}: got {json.dumps(actual)[:300]}")
+            failures.append(f"{where}:{e.number}: {e.line}: got {json.dumps(actual)[:300]}")
+    if failures:
+        shown = [line if len(line) < 2000 else line[:2000] + " ..." for line in run.stdout.splitlines()]
+        failures.append(f"--- {shlex.join(args)}\n--- output:\n" + "\n".join(shown) + "\n" + run.stderr[-4000:])
+    return failures
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary, scenario = sys.argv[1], sys.argv[2]
+    runs, problems = parse(scenario)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    with open(scenario, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    failures, count, failed = [], 0, 0
+    with tempfile.TemporaryDirectory(prefix="rd-scenario-") as data:
+        for k, r in enumerate(runs):
+            if len(runs) > 1 and not r.lines:
+                continue
+            # Each run reads its own lines; the others stay as blank lines, so
+            # the game's messages keep the file's line numbers.
+            own = os.path.join(data, f"run{k}.txt") if len(runs) > 1 else scenario
+            if len(runs) > 1:
+                with open(own, "w", encoding="utf-8") as f:
+                    f.write("\n".join(l if n in r.lines else "" for n, l in enumerate(lines, 1)))
+            args = [binary, "--headless", "--data-dir", os.path.join(data, "game"), "--input", own, "--report"]
+            times = {e.at for e in r.expects if e.at is not None} | \
+                {e.value.at for e in r.expects if isinstance(e.value, Earlier)}
+            for t in sorted(times):
+                args += ["--report-at", repr(t)]
+            args += r.options
+            run = subprocess.run(args, capture_output=True, text=True, timeout=600)
+            found = check(scenario, k + 1 if len(runs) > 1 else None, r.expects, run, args)
+            failures += found
+            failed += max(len(found) - 1, 0)  # less the run's output
+            count += len(r.expects)
     name = os.path.basename(scenario)
     if failures:
         print("\n".join(failures), file=sys.stderr)
-        shown = [line if len(line) < 2000 else line[:2000] + " ..." for line in run.stdout.splitlines()]
-        print(f"--- {shlex.join(args)}\n--- output:\n" + "\n".join(shown) + "\n" + run.stderr[-4000:], file=sys.stderr)
-        print(f"{name}: {len(failures)} of {len(expects)} expectations failed", file=sys.stderr)
+        print(f"{name}: {failed} of {count} expectations failed", file=sys.stderr)
         return 1
-    print(f"{name}: {len(expects)} expectations hold")
+    print(f"{name}: {count} expectations hold")
     return 0
 
 

@@ -38,7 +38,9 @@ std::string restAfter(const std::string& line, size_t words) {
   const size_t e = line.find_last_not_of(" \t\r");
   return line.substr(b, e - b + 1);
 }
-bool isScenarioLine(const std::string& word) { return word == "options" || word == "expect" || word == "expect-at"; }
+bool isScenarioLine(const std::string& word) {
+  return word == "options" || word == "expect" || word == "expect-at" || word == "run";
+}
 }  // namespace
 
 std::optional<std::vector<InputAction>> parseInputScript(const std::string& text, std::string& error) {
