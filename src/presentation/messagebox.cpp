@@ -60,8 +60,26 @@ void messageboxscript::setBoxHeight() {
 }
 
 void messageboxscript::start() {
+  openedFrame_ = engine().time.frameCount;
   setBoxHeight();
   startRoutine(opening());
+}
+
+bool messageboxscript::inFront() const {
+  for (rd::Component* c : engine().componentsOf<messageboxscript>()) {
+    auto* other = static_cast<messageboxscript*>(c);
+    if (other != this && !other->closing_ && !other->entity().isRemoved() && other->attachOrder() > attachOrder())
+      return false;
+  }
+  return true;
+}
+
+void messageboxscript::update() {
+  // The release that opened the box (a key of a window under it) does not close it.
+  if (closing_ || engine().time.frameCount == openedFrame_) return;
+  const rd::Input& in = engine().input;
+  if (!in.keyReleased("return") && !in.keyReleased("space") && !in.keyReleased("escape")) return;
+  if (inFront()) CloseBox();
 }
 
 rd::Routine messageboxscript::opening() {
@@ -80,6 +98,7 @@ rd::Routine messageboxscript::opening() {
 }
 
 void messageboxscript::CloseBox() {
+  closing_ = true;
   stopAllRoutines();
   startRoutine(closing());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The dialogue box that unfolds and types its text, and the books whose pages
 // open by resizing their halves step by step.
+#include <cstdint>
 #include <string>
 
 #include "platform/component.h"
@@ -15,16 +16,22 @@ class messageboxscript : public rd::Component {
   rd::Image* box = nullptr;
 
   void start() override;
+  // Enter, Space or Escape close the box in front, as a click does.
+  void update() override;
   // Bound to a click on the box.
   void CloseBox();
 
   int currentHeight() const { return boxsize; }
+  bool isClosing() const { return closing_; }
 
  private:
   rd::Routine opening();
   rd::Routine closing();
   void setBoxHeight();
+  bool inFront() const;
   int boxsize = 0;
+  bool closing_ = false;
+  std::uint64_t openedFrame_ = 0;
 };
 
 // Opens a dialogue box with its text when its entity is created.

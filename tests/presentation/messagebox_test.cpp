@@ -74,6 +74,33 @@ TEST_F(FastFrames, ClickClosesAtAnyPointAndRemovesTheBox) {
   EXPECT_FALSE(ref);
 }
 
+TEST_F(FastFrames, EnterSpaceOrEscapeCloseTheBoxInFront) {
+  for (const char* key : {"return", "space", "escape"}) {
+    SCOPED_TRACE(key);
+    rd::Entity* under = show("Under");
+    rd::EntityRef first = under;
+    show("Over");
+    runFrames(1);
+    engine->input.pressKey(key);
+    engine->input.releaseKey(key);
+    runFrames(1);
+    runSeconds(0.5);
+    EXPECT_FALSE(ref) << "the newest box goes";
+    EXPECT_TRUE(first) << "one key, one box";
+    engine->input.pressKey(key);
+    engine->input.releaseKey(key);
+    runFrames(1);
+    runSeconds(0.5);
+    EXPECT_FALSE(first);
+  }
+  show("Opened by the same release");
+  engine->input.pressKey("return");
+  engine->input.releaseKey("return");
+  runFrames(1);
+  runSeconds(0.5);
+  EXPECT_TRUE(ref);
+}
+
 TEST_F(FastFrames, TypingNeverSplitsACharacter) {
   show("é✓");
   runSeconds(0.155);

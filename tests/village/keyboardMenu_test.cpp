@@ -1,0 +1,90 @@
+#include "village/keyboardMenu.h"
+
+#include "inventory/inventory.h"
+#include "platform/components/ui.h"
+#include "state/data.h"
+#include "village/potionShop.h"
+#include "village/trade_fixture.h"
+
+namespace {
+
+class MenuKeys : public TradeTest {
+ protected:
+  void tap(const char* key) {
+    engine->input.pressKey(key);
+    runFrames(1);
+    engine->input.releaseKey(key);
+    runFrames(1);
+  }
+  rd::Entity* open(const char* name) {
+    rd::Entity* w = engine->instantiate(name, rd::Vec3(0, 0, 0));
+    runFrames(1);
+    return w;
+  }
+};
+
+TEST_F(MenuKeys, ArrowsChooseADealAndEBuysIt) {
+  rd::Entity* w = open("shop_bombs");
+  auto* keys = w->get<keyboardMenu>();
+  ASSERT_NE(keys, nullptr);
+  data::gold = 200;
+  tap("e");
+  EXPECT_EQ(data::gold, 0);
+  EXPECT_EQ(lastNotice(), "Enjoy your bomb");
+}
+
+TEST_F(MenuKeys, TheSliderMovesByOneAndTheFrameFollowsTheFocus) {
+  rd::Entity* w = open("potionShop");
+  auto* keys = w->get<keyboardMenu>();
+  auto* shop = w->get<potionShop>();
+  EXPECT_EQ(keys->focused(), 0) << "the slider first";
+  tap("d");
+  tap("right");
+  EXPECT_EQ(shop->chosenAmount(), 3);
+  EXPECT_EQ(shop->dealDescription->text, "3 potions = 150g");
+  tap("a");
+  EXPECT_EQ(shop->chosenAmount(), 2);
+  tap("s");
+  EXPECT_EQ(keys->focused(), 1);
+  auto* frame = keys->focusFrame->get<rd::RectTransform>();
+  auto* buy = w->find("potions")->get<rd::RectTransform>();
+  EXPECT_EQ(frame->anchoredPosition, buy->anchoredPosition);
+  EXPECT_EQ(frame->sizeDelta, buy->sizeDelta + rd::Vec2(keys->margin, keys->margin));
+  data::gold = 100;
+  tap("return");
+  EXPECT_EQ(data::gold, 0);
+  EXPECT_EQ(inventory::potions, 2);
+  for (int i = 0; i < 5; ++i) tap("down");
+  EXPECT_EQ(keys->focused(), 3) << "the last control, and no further";
+  for (int i = 0; i < 5; ++i) tap("w");
+  EXPECT_EQ(keys->focused(), 0);
+}
+
+TEST_F(MenuKeys, ABoxOverTheWindowTakesTheKeysAndEscapeCloses) {
+  rd::Entity* w = open("shop_blacksmith");
+  rd::EntityRef ref = w;
+  data::gold = 0;
+  tap("e");  // "Don't waste my time!" lies over the window now
+  ASSERT_EQ(lastBox(), "Don't waste my time!");
+  tap("s");
+  EXPECT_EQ(w->get<keyboardMenu>()->focused(), 0) << "the keys went to nobody under the box";
+  clearTexts();
+  tap("escape");
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(count("autoSave(Clone)"), 1);
+}
+
+TEST_F(MenuKeys, OnlyTheNewestWindowListens) {
+  rd::Entity* first = open("shop_bombs");
+  rd::Entity* second = open("potionShop");
+  rd::EntityRef a = first, b = second;
+  EXPECT_FALSE(first->get<keyboardMenu>()->inFront());
+  EXPECT_TRUE(second->get<keyboardMenu>()->inFront());
+  tap("escape");
+  EXPECT_TRUE(a);
+  EXPECT_FALSE(b);
+  tap("escape");
+  EXPECT_FALSE(a);
+}
+
+}  // namespace
