@@ -122,7 +122,8 @@ TEST_F(PotionShopTest, KeysAndRopesAreRefusedWithoutGoldOrRoom) {
     inventory::backpack = {};
     fillBackpack(c.carried);
     data::gold = c.gold;
-    (shop->*c.buy)();
+    potionShop* p = shop;  // GCC's checker misreads a member pointer called through a field
+    (p->*c.buy)();
     EXPECT_EQ(data::gold, c.gold);
     EXPECT_EQ(itemsInBackpack(), c.carried);
     EXPECT_EQ(lastNotice(), c.notice);
