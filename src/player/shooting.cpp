@@ -62,6 +62,11 @@ void shooting::start() {
   invokeRepeating("healing", 5, 5);
   invokeRepeating("checkIfFallen", 5, 3);
   currentArrow = {"arrow-attackp"};
+  // The body is created facing left (its walking picture starts mirrored), so the
+  // hands start on that side too instead of waiting for the first turn.
+  facingright = false;
+  weapontolh();
+  shieldtorh();
 }
 
 void shooting::update() {

@@ -286,18 +286,26 @@ TEST_F(Controller, TheHandsFollowTheFacing) {
   rd::Entity* weapon = hero->find("weaponsprite");
   rd::Entity* shield = hero->find("shieldsprite");
   rd::SpriteRenderer* w = weapon->get<rd::SpriteRenderer>();
-  EXPECT_TRUE(controller->facingright);
-  frameWith("Horizontal", "Vertical", -1, 0);
-  EXPECT_FALSE(controller->facingright);
-  EXPECT_EQ(weapon->transform.localPosition, rd::Vec3(-1, 0, -0.066f));
-  EXPECT_FALSE(w->flipX || w->flipY);
-  EXPECT_EQ(shield->transform.localPosition, rd::Vec3(0.49f, 0.01f, 0));
+  rd::SpriteRenderer* body = hero->find("Sprite")->get<rd::SpriteRenderer>();
+  auto expectFacing = [&](bool right, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(controller->facingright, right);
+    EXPECT_EQ(body->flipX, !right) << "the walking picture is drawn facing right";
+    EXPECT_EQ(weapon->transform.localPosition, rd::Vec3(right ? 1 : -1, 0, -0.066f)) << "weapon on the facing side";
+    EXPECT_EQ(w->flipX && w->flipY, right);
+    EXPECT_EQ(w->flipX || w->flipY, right);
+    EXPECT_EQ(shield->transform.localPosition, rd::Vec3(right ? -0.49f : 0.49f, 0.01f, 0)) << "shield on the other";
+  };
+  // A new hero faces left, body and hands alike, before any turn.
+  expectFacing(false, "created");
+  frameWith("Horizontal", "Vertical", 1, 0);
+  expectFacing(true, "walked right");
+  clearAxes();
+  frameWith("btjplsH", "btjplsV", -0.2f, 0);
+  expectFacing(false, "gamepad left");
   clearAxes();
   frameWith("btjplsH", "btjplsV", 0.2f, 0);
-  EXPECT_TRUE(controller->facingright);
-  EXPECT_EQ(weapon->transform.localPosition, rd::Vec3(1, 0, -0.066f));
-  EXPECT_TRUE(w->flipX && w->flipY);
-  EXPECT_EQ(shield->transform.localPosition, rd::Vec3(-0.49f, 0.01f, 0));
+  expectFacing(true, "gamepad right");
 }
 
 TEST_F(Controller, TheBackpackButtonOpensOneWindow) {
