@@ -1,13 +1,16 @@
 // Dungeon floors: each layout generated on its own grid, and whole floors laid
 // out on the dungeon scene (layout, building from the pools, placing, theme).
 // Every case runs 1,000 seeds and reports the median and the worst floor in
-// milliseconds; the cave also reports how many walks its floors took.
+// milliseconds; the cave also reports how many walks its floors took. Wall time
+// counts whatever else the machine runs; the cpu_ counters take this thread's own
+// time, which a busy machine leaves alone.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -31,8 +34,22 @@ const int kSeeds = [] {
 
 using clock_type = std::chrono::steady_clock;
 
-double msSince(clock_type::time_point t0) {
-  return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One floor's wall and CPU time, from its construction to record().
+struct Timer {
+  clock_type::time_point wall = clock_type::now();
+  double cpu = threadCpuMs();
+};
+std::vector<double> cpuMs;  // filled beside each case's wall times, cleared by report()
+
+double msSince(const Timer& t0) {
+  cpuMs.push_back(threadCpuMs() - t0.cpu);
+  return std::chrono::duration<double, std::milli>(clock_type::now() - t0.wall).count();
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -47,6 +64,12 @@ void report(benchmark::State& state, const std::vector<double>& ms) {
   state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
   state.counters["over_frame"] =
       static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double x) { return x > 1000.0 / 60; }));
+  if (!cpuMs.empty()) {
+    state.counters["cpu_median_ms"] = percentile(cpuMs, 0.5);
+    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    state.counters["cpu_worst_ms"] = *std::max_element(cpuMs.begin(), cpuMs.end());
+  }
+  cpuMs.clear();
 }
 
 void reportAttempts(benchmark::State& state, const std::vector<double>& attempts) {
@@ -65,7 +88,7 @@ void Labyrinth(benchmark::State& state) {
   for (auto _ : state) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
       rd::Random random(seed);
-      auto t0 = clock_type::now();
+      const Timer t0;
       dungeon_layout::carveLabirynth(grid, random);
       ms.push_back(msSince(t0));
     }
@@ -81,7 +104,7 @@ void Cave(benchmark::State& state) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
       rd::Random random(seed);
       int walks = 0;
-      auto t0 = clock_type::now();
+      const Timer t0;
       dungeon_layout::walkCave(grid, 50, 50, random, &walks);
       ms.push_back(msSince(t0));
       attempts.push_back(walks);
@@ -98,7 +121,7 @@ void Rooms(benchmark::State& state) {
   for (auto _ : state) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
       rd::Random random(seed);
-      auto t0 = clock_type::now();
+      const Timer t0;
       dungeon_layout::carveRooms(grid, 50, 50, random);
       ms.push_back(msSince(t0));
     }
@@ -137,7 +160,7 @@ void Floor(benchmark::State& state, int layoutDraw) {
       engine.random.setSeed(seed);
       engine.random.script({99, static_cast<double>(layoutDraw)});  // keep the theme, pick the layout
       state.ResumeTiming();
-      auto t0 = clock_type::now();
+      const Timer t0;
       floor->initiate();
       ms.push_back(msSince(t0));
       attempts.push_back(floor->caveAttempts);
