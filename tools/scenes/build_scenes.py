@@ -61,13 +61,13 @@ def prompt(child_of_flat=True):
                                                             "raycastTarget": False}]}]}
 
 
-def talker(name, texture, x, z, component, zone=(3.2, 3.2), zone_offset=0.0, group=None, solid=(1.2, 1.2)):
+def talker(name, texture, x, z, component, zone=(3.2, 3.2), zone_offset=0.0, group=None, solid=(1.2, 1.2), y=2.2):
     """A character the hero talks to with the use button: solid where he
     stands, a zone around him (moved by zone_offset along z) and his prompt."""
     zone_box = trigger(zone)
     zone_box["center"] = [0, 0, zone_offset]
     extra = [zone_box, component]
-    e = piece(name, texture, x, z, y=2.2, order=2, solid=solid, extra=extra, group=group)
+    e = piece(name, texture, x, z, y=y, order=2, solid=solid, extra=extra, group=group)
     e["children"] = [prompt()]
     return e
 
@@ -351,7 +351,8 @@ def village():
         ents += house(x, z, w, door, scene, roof=roof)
         ents.append(piece("chimney", "village/chimney", chimney[0], chimney[1], y=2.6, order=3,
                           extra=[{"type": "chimney"}], group="house at %d,%d" % (x, z)))
-    # Shops and traders: each keeper stands behind his counter, and his zone
+    # Shops and traders: each keeper stands behind his counter, under the awning
+    # and drawn below the stall (so the counter hides his legs), and his zone
     # reaches the counter's front, where the hero talks to him.
     for name, tex, npc, x, z, shop in [
         ("blacksmith", "village/stall_weapons", "village/npc_weaponsmith", 12, -2, "shop_blacksmith"),
@@ -361,8 +362,8 @@ def village():
         ("buybacktrader", "village/stall_trader", "village/npc_trader", 12, -14, "greedShop"),
     ]:
         ents.append(piece(name, tex, x, z, y=2.0, order=1, ppu=8, solid=(3.6, 2.4), group=name))
-        ents.append(talker(name + "_keeper", npc, x, z + 2.6, {"type": "shopKeeper", "shopWindow": shop},
-                           zone=(4.4, 4.4), zone_offset=-4.2, group=name, solid=None))
+        ents.append(talker(name + "_keeper", npc, x, z + 0.2, {"type": "shopKeeper", "shopWindow": shop},
+                           zone=(4.4, 4.4), zone_offset=-1.8, group=name, solid=None, y=1.9))
     ents.append(talker("questgiver", "village/npc_questgiver", 8, -15,
                        {"type": "linkQuestManager", "newQuest": "quest_offer", "currentQuest": "quest_completed"},
                        group="questgiver"))
