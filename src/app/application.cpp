@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -11,8 +12,10 @@
 #include "app/desktop.h"
 #include "app/game_setup.h"
 #include "app/input_script.h"
+#include "app/play_bot.h"
 #include "app/play_driver.h"
 #include "app/report.h"
+#include "app/soak.h"
 #include "app/web.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
@@ -84,9 +87,15 @@ int runApplication(int argc, char** argv) {
       return 1;
     }
   }
-  engine.setBackend(backend.get());
+  // Frame times are kept apart (simulation, drawing) for the soak's summary.
+  std::unique_ptr<TimedBackend> timed;
+  if (cl->soak) timed = std::make_unique<TimedBackend>(*backend);
+  engine.setBackend(timed ? static_cast<rd::Backend*>(timed.get()) : backend.get());
   installGameSystems(engine);
   if (!cl->play.empty()) installPlayDriver(engine, cl->play);
+  if (cl->play == "bot") installPlayBot(engine);
+  std::unique_ptr<SoakMonitor> soak;
+  if (cl->soak) soak = std::make_unique<SoakMonitor>(engine.storage.dataPath(), cl->play == "bot");
   int failedActions = 0;
   if (!actions.empty()) {
     const std::string file = cl->inputFile;
@@ -102,7 +111,7 @@ int runApplication(int argc, char** argv) {
     return 1;
   }
 
-  double limit = cl->seconds.value_or(cl->headless ? 10.0 : -1.0);
+  double limit = cl->seconds.value_or(cl->headless && !cl->wallSeconds ? 10.0 : -1.0);
   const bool shooting = !cl->screenshot.empty();
   ReportOptions report;
   report.withMap = cl->reportMap;
@@ -126,6 +135,9 @@ int runApplication(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   if (limit < 0 && !shooting) runInBrowser(engine);
 #endif
+  using wallClock = std::chrono::steady_clock;
+  const auto wallStart = wallClock::now();
+  auto wallElapsed = [&] { return std::chrono::duration<double>(wallClock::now() - wallStart).count(); };
   while (!engine.quitRequested()) {
     // A report asked for at a time is printed at the first frame start at or after it.
     for (; nextReport < reportAt.size() && engine.time.time >= reportAt[nextReport] - 1e-9; ++nextReport) {
@@ -139,11 +151,19 @@ int runApplication(int argc, char** argv) {
     } else if (limit >= 0 && engine.time.time >= limit - 1e-9) {
       break;
     }
+    if (cl->wallSeconds && wallElapsed() >= *cl->wallSeconds) break;
+    const auto frameStart = wallClock::now();
     engine.step();
+    if (soak)
+      soak->afterFrame(engine, std::chrono::duration<double>(wallClock::now() - frameStart).count(), timed.get());
   }
   // A game that quits early leaves its last frame for the pictures still owed.
   if (shooting) shootDue(true);
   if (cl->report) std::printf("%s\n", gameReport(engine, report).c_str());
+  if (soak) {
+    std::printf("%s\n", soak->summary(engine).c_str());
+    if (rc == 0 && soak->faults() > 0) rc = 4;
+  }
   if (rc == 0 && failedActions > 0) rc = 3;
   return rc;
 }

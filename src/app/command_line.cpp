@@ -23,6 +23,10 @@ const char* commandLineHelp() {
          "  --content DIR         content folder\n"
          "  --seed N              seed of the random source\n"
          "  --play new|continue   press the main menu's new-game or continue button\n"
+         "  --play bot            start a new game and let the bot play it through the controls\n"
+         "  --soak                check the game's state every game minute and print what was found\n"
+         "                        (with the bot: floors, kills, deaths, memory and frame times at the end)\n"
+         "  --wall-seconds S      stop after S seconds of real time\n"
          "  --seconds S           run S seconds of game time, then exit\n"
          "  --input FILE          replay timed input, one line each: '<seconds> <action>', where the action is\n"
          "                          press <entity path>     a button or an entity clicked\n"
@@ -135,7 +139,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       c.screenshotEvery = d;
-    } else if (a == "--seconds" || a == "--at" || a == "--report-at") {
+    } else if (a == "--soak") {
+      c.soak = true;
+    } else if (a == "--seconds" || a == "--at" || a == "--report-at" || a == "--wall-seconds") {
       if (!value(v)) return std::nullopt;
       double d;
       if (!toDouble(v, d)) {
@@ -144,6 +150,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       }
       if (a == "--seconds") {
         c.seconds = d;
+      } else if (a == "--wall-seconds") {
+        c.wallSeconds = d;
       } else if (a == "--at") {
         c.screenshotAt = d;
       } else {
@@ -152,8 +160,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       }
     } else if (a == "--play") {
       if (!value(v)) return std::nullopt;
-      if (v != "new" && v != "continue") {
-        error = "option --play takes new or continue, not \"" + v + "\"";
+      if (v != "new" && v != "continue" && v != "bot") {
+        error = "option --play takes new, continue or bot, not \"" + v + "\"";
         return std::nullopt;
       }
       c.play = v;

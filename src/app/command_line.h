@@ -10,7 +10,9 @@ struct CommandLine {
   std::string dataDir;
   std::string contentDir;
   std::optional<uint64_t> seed;
-  std::string play;  // "", "new" or "continue"
+  std::string play;  // "", "new", "continue" or "bot"
+  bool soak = false;
+  std::optional<double> wallSeconds;
   std::optional<double> seconds;
   std::string inputFile;
   bool report = false;

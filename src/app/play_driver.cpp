@@ -21,13 +21,13 @@ void installPlayDriver(rd::Engine& engine, const std::string& mode) {
   engine.frameStartHooks.push_back([st](rd::Engine& e) {
     if (!st->pressed && e.sceneName() == "mainmenu" && e.time.frameCount >= 1) {
       st->pressed = true;
-      const char* button = st->mode == "new" ? "MainMenu/buttons/newgame" : "MainMenu/buttons/continue";
+      const char* button = st->mode != "continue" ? "MainMenu/buttons/newgame" : "MainMenu/buttons/continue";
       if (!pressEntity(e, button)) rd::logError(std::string("play: no button at ") + button);
     }
     if (e.sceneName() == "prologue" && !st->left) {
       if (st->prologueSince < 0) st->prologueSince = e.time.time;
       // A loaded game may go on to a floor by itself; wait for that first.
-      double wait = st->mode == "new" ? 1.5 : 4.0;
+      double wait = st->mode != "continue" ? 1.5 : 4.0;
       if (e.time.time - st->prologueSince >= wait && !e.sceneChangePending()) {
         st->left = true;
         if (!pressEntity(e, "PrologueUI/exit")) rd::logError("play: the prologue has no exit button");

@@ -1,0 +1,512 @@
+#include "app/play_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "app/bot_path.h"
+#include "dungeon/dungeon_layout.h"
+#include "dungeon/initiateDungeon2.h"
+#include "enemies/npc_data.h"
+#include "flow/doors.h"
+#include "inventory/inventory.h"
+#include "platform/components/physics_components.h"
+#include "platform/components/ui.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "player/shooting.h"
+#include "state/data.h"
+
+namespace {
+
+BotTally gTally;
+
+// The gamepad's two sticks: what a person holding one moves.
+const std::string kWalkH = "btjplsH", kWalkV = "btjplsV";
+const std::string kAimH = "btjprsH", kAimV = "btjprsV";
+
+constexpr double kFloorTimeLimit = 150;  // seconds on one floor before the stairs win
+constexpr double kReplanEvery = 0.4;
+
+enum class Want { none, fight, spawner, chest, pickup, stairs, door, trader };
+
+// Near enough to use it: a solid chest from beside it, a trigger (stairs, a door,
+// a pickup) from within it.
+float reachOf(Want w) { return w == Want::chest ? 1.6f : 0.5f; }
+
+const char* wantName(Want w) {
+  switch (w) {
+    case Want::fight:
+      return "monster";
+    case Want::spawner:
+      return "spawner";
+    case Want::chest:
+      return "chest";
+    case Want::pickup:
+      return "pickup";
+    case Want::stairs:
+      return "stairs";
+    case Want::door:
+      return "door";
+    case Want::trader:
+      return "trader";
+    case Want::none:
+      break;
+  }
+  return "nothing";
+}
+
+struct Target {
+  uint64_t id = 0;
+  Want want = Want::none;
+  rd::Vec3 at{0, 0, 0};
+};
+
+// A grid over the scene's plane: the floor's own map, or one drawn from the colliders.
+struct NavMap {
+  float originX = 0, originZ = 0, cell = 2;
+  int rows = 0, columns = 0;
+  std::vector<uint8_t> blocked;
+  bot::Cell cellOf(rd::Vec3 p) const {
+    return {static_cast<int>(std::lround((p.x - originX) / cell)),
+            static_cast<int>(std::lround((p.z - originZ) / cell))};
+  }
+  rd::Vec3 centre(bot::Cell c, float y) const { return {originX + c.first * cell, y, originZ + c.second * cell}; }
+  bool inside(bot::Cell c) const { return c.first >= 0 && c.second >= 0 && c.first < rows && c.second < columns; }
+  bool free(bot::Cell c) const { return inside(c) && !blocked[static_cast<size_t>(c.first) * columns + c.second]; }
+  void block(bot::Cell c) {
+    if (inside(c)) blocked[static_cast<size_t>(c.first) * columns + c.second] = 1;
+  }
+  bot::Grid grid() const {
+    bot::Grid g;
+    g.rows = rows;
+    g.columns = columns;
+    g.passable = [this](bot::Cell c) { return free(c); };
+    return g;
+  }
+};
+
+float flatDistance(rd::Vec3 a, rd::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool partOf(const rd::Entity* e, const rd::Entity* root) {
+  for (; e; e = e->parent())
+    if (e == root) return true;
+  return false;
+}
+
+bool live(const rd::Entity* e) { return e && !e->isRemoved() && e->activeInHierarchy(); }
+
+// Lying in the world, not carried (carried items wait above it) nor pooled far away.
+bool inPlay(rd::Vec3 p) { return p.y > -5 && p.y < 8 && std::fabs(p.x) < 500 && std::fabs(p.z) < 500; }
+
+bool floorIsLive(const rd::Engine& engine) {
+  if (data::currentmap.empty()) return false;
+  for (const auto& e : engine.allEntities())
+    if (live(e.get()) && e->get<initiateDungeon2>()) return true;
+  return false;
+}
+
+bool movesByItself(const rd::Entity* e) {
+  for (; e; e = e->parent())
+    if (e->get<rd::Rigidbody>()) return true;
+  return false;
+}
+
+bool isPickupTag(const std::string& tag) {
+  return tag == "Item" || tag == "itemEpic" || tag == "gold" || tag == "diamond" || tag == "questItem" ||
+         tag == "potion" || tag == "key";
+}
+
+rd::Button* buttonOf(rd::Entity* e) {
+  if (!e) return nullptr;
+  if (auto* b = e->get<rd::Button>()) return b;
+  for (rd::Entity* c : e->children())
+    if (auto* b = buttonOf(c)) return b;
+  return nullptr;
+}
+
+class PlayBot {
+ public:
+  void frame(rd::Engine& e);
+
+ private:
+  void release(rd::Engine& e) {
+    setWalk(e, 0, 0);
+    setAim(e, 0, 0);
+  }
+  void setWalk(rd::Engine& e, float h, float v) {
+    e.input.setAxis(kWalkH, h);
+    e.input.setAxis(kWalkV, v);
+  }
+  // A square gate: the larger component at full deflection, past the pad's threshold.
+  void setAim(rd::Engine& e, float h, float v) {
+    const float m = std::max(std::fabs(h), std::fabs(v));
+    if (m < 1e-3f) {
+      e.input.setAxis(kAimH, 0);
+      e.input.setAxis(kAimV, 0);
+      return;
+    }
+    e.input.setAxis(kAimH, h / m);
+    e.input.setAxis(kAimV, v / m);
+  }
+  bool tapUse(rd::Engine& e) {
+    if (e.time.time < nextUse_) return false;
+    nextUse_ = e.time.time + 0.35;
+    ++gTally.useTaps;
+    if (rd::Button* b = controlButton(e, "use")) {
+      b->click();
+      return true;
+    }
+    return false;
+  }
+  rd::Button* controlButton(rd::Engine& e, const std::string& name) {
+    rd::Entity* controls = e.find("MobileSingleStickControl");
+    rd::Entity* b = controls ? controls->find("buttons/" + name) : nullptr;
+    return live(b) ? b->get<rd::Button>() : nullptr;
+  }
+  bool closeMessages(rd::Engine& e);
+  void sceneChanged(rd::Engine& e);
+  void buildMap(rd::Engine& e, const rd::Entity* hero);
+  void fight(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here);
+  std::optional<Target> chooseTarget(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here);
+  void walkTo(rd::Engine& e, rd::Vec3 here, rd::Vec3 goal);
+  void reached(rd::Engine& e, const Target& t);
+  bool ignored(uint64_t id, double now) const {
+    auto it = ignoreUntil_.find(id);
+    return it != ignoreUntil_.end() && it->second > now;
+  }
+  bool sightLine(rd::Vec3 a, rd::Vec3 b) const {
+    return map_.rows == 0 || bot::clearLine(map_.grid(), map_.cellOf(a), map_.cellOf(b));
+  }
+
+  std::string scene_;
+  double sceneSince_ = 0;
+  uint64_t mapHash_ = 0;
+  NavMap map_;
+  double mapBuiltAt_ = -1;
+  std::optional<Target> target_;
+  std::vector<bot::Cell> path_;
+  double plannedAt_ = -100;
+  double nextUse_ = 0, nextPotion_ = 0, nextSkill_ = 0, nextMessage_ = 0;
+  double messageSeen_ = -1;
+  std::unordered_map<uint64_t, double> ignoreUntil_;
+  std::unordered_map<uint64_t, int> useTries_;
+  std::set<uint64_t> done_;
+  rd::Vec3 stuckFrom_{0, 0, 0};
+  double stuckCheck_ = 0;
+  int stuckCount_ = 0;
+  double sideStepUntil_ = -1;
+  rd::Vec3 sideStep_{0, 0, 0};
+  bool alive_ = true;
+  bool fighting_ = false;
+  int lastDifficulty_ = 0;
+};
+
+bool PlayBot::closeMessages(rd::Engine& e) {
+  rd::Entity* box = nullptr;
+  for (rd::Entity* m : e.findAllWithTag("messagebox"))
+    if (live(m)) box = m;
+  if (!box) {
+    messageSeen_ = -1;
+    return false;
+  }
+  // Read it first, as a person would; then click the box away.
+  if (messageSeen_ < 0) messageSeen_ = e.time.time;
+  if (e.time.time - messageSeen_ > 1.5 && e.time.time >= nextMessage_) {
+    nextMessage_ = e.time.time + 1.0;
+    if (rd::Button* b = buttonOf(box)) b->click();
+  }
+  return true;
+}
+
+void PlayBot::sceneChanged(rd::Engine& e) {
+  scene_ = e.sceneName();
+  sceneSince_ = e.time.time;
+  target_.reset();
+  path_.clear();
+  mapBuiltAt_ = -1;
+  ignoreUntil_.clear();
+  useTries_.clear();
+  done_.clear();
+  stuckCount_ = 0;
+  if (scene_ == "village") ++gTally.villageVisits;
+}
+
+void PlayBot::buildMap(rd::Engine& e, const rd::Entity* hero) {
+  mapBuiltAt_ = e.time.time;
+  map_ = NavMap{};
+  const bool onFloor = floorIsLive(e);
+  if (onFloor) {
+    const auto& g = data::currentmap;
+    map_.cell = 2;
+    map_.rows = static_cast<int>(g.size());
+    map_.columns = g.empty() ? 0 : static_cast<int>(g[0].size());
+    map_.blocked.assign(static_cast<size_t>(map_.rows) * map_.columns, 0);
+    for (int r = 0; r < map_.rows; ++r)
+      for (int c = 0; c < map_.columns; ++c) {
+        const int code = c < static_cast<int>(g[r].size()) ? g[r][c] : dungeon_layout::rockCode;
+        if (code == dungeon_layout::wallCode || code == dungeon_layout::rockCode) map_.block({r, c});
+      }
+  } else {
+    // Anywhere else: cells of one unit over the colliders' bounds.
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const auto& ent : e.allEntities()) {
+      if (!live(ent.get()) || partOf(ent.get(), hero)) continue;
+      const rd::Vec3 p = ent->transform.position();
+      if (!inPlay(p) || !ent->get<rd::Collider>()) continue;
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    if (minX > maxX) return;
+    map_.cell = 1;
+    map_.originX = std::floor(minX) - 2;
+    map_.originZ = std::floor(minZ) - 2;
+    map_.rows = static_cast<int>(maxX - map_.originX) + 4;
+    map_.columns = static_cast<int>(maxZ - map_.originZ) + 4;
+    if (map_.rows * map_.columns > 400 * 400) map_.rows = map_.columns = 0;
+    map_.blocked.assign(static_cast<size_t>(map_.rows) * map_.columns, 0);
+  }
+  // Fixed scenery that blocks: pieces without a moving body (chests, rocks, houses).
+  constexpr float kBody = 0.45f;
+  for (const auto& ent : e.allEntities()) {
+    if (!live(ent.get()) || partOf(ent.get(), hero) || movesByItself(ent.get())) continue;
+    const rd::Vec3 p = ent->transform.position();
+    if (!inPlay(p)) continue;
+    for (rd::Collider* c : ent->getAll<rd::Collider>()) {
+      if (!c->enabled || c->isTrigger || c->isGround) continue;
+      float hx = 0.5f, hz = 0.5f;
+      if (auto* box = dynamic_cast<rd::BoxCollider*>(c)) {
+        hx = std::fabs(box->size.x) / 2, hz = std::fabs(box->size.z) / 2;
+        // A sprite laid flat turns its box's y onto the plane.
+        if (std::fabs(ent->transform.eulerAngles().x) > 45) hz = std::max(hz, std::fabs(box->size.y) / 2);
+      } else if (auto* circle = dynamic_cast<rd::CircleCollider*>(c)) {
+        hx = hz = circle->radius;
+      }
+      const float cx = p.x + c->center.x, cz = p.z + c->center.z;
+      if (onFloor) {
+        // On a floor a piece closes the cell it stands on.
+        map_.block(map_.cellOf({cx, 0, cz}));
+        continue;
+      }
+      const bot::Cell lo = map_.cellOf({cx - hx - kBody + 0.5f, 0, cz - hz - kBody + 0.5f});
+      const bot::Cell hi = map_.cellOf({cx + hx + kBody - 0.5f, 0, cz + hz + kBody - 0.5f});
+      for (int r = lo.first; r <= hi.first; ++r)
+        for (int col = lo.second; col <= hi.second; ++col) map_.block({r, col});
+    }
+  }
+}
+
+std::optional<Target> PlayBot::chooseTarget(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
+  const double now = e.time.time;
+  const bool timeUp = now - sceneSince_ > kFloorTimeLimit;
+  std::optional<Target> best;
+  float bestScore = std::numeric_limits<float>::max();
+  std::optional<Target> stairs, door;
+  for (const auto& ent : e.allEntities()) {
+    rd::Entity* x = ent.get();
+    if (!live(x) || partOf(x, hero) || ignored(x->id(), now) || done_.count(x->id())) continue;
+    const rd::Vec3 p = x->transform.position();
+    if (!inPlay(p)) continue;
+    Want w = Want::none;
+    const std::string& tag = x->tag;
+    if (x->get<npc_data>())
+      w = Want::fight;
+    else if (x->name == "mobSpawner")
+      w = Want::spawner;
+    else if (tag == "chest")
+      w = Want::chest;
+    else if (isPickupTag(tag))
+      w = Want::pickup;
+    else if (x->get<dungeon_door>())
+      w = Want::stairs;
+    else if (auto* d = x->get<doorscript>(); d && (scene_ != "village" || d->scenetoload == "dungeon2"))
+      w = Want::door;  // in the village only the way down; elsewhere the way out
+    if (w == Want::none) continue;
+    const float d = flatDistance(p, here);
+    if (w == Want::stairs) {
+      if (!stairs || d < flatDistance(stairs->at, here)) stairs = Target{x->id(), w, p};
+      continue;
+    }
+    if (w == Want::door) {
+      if (!door || d < flatDistance(door->at, here)) door = Target{x->id(), w, p};
+      continue;
+    }
+    if (timeUp && w != Want::fight) continue;
+    // Monsters close by come first; then whatever is nearest.
+    const float score = w == Want::fight && d < 8 ? d - 100 : d;
+    if (score < bestScore) bestScore = score, best = Target{x->id(), w, p};
+  }
+  if (timeUp && stairs && (!best || flatDistance(best->at, here) > 4)) return stairs;
+  if (best) return best;
+  if (stairs) return stairs;
+  return door;
+}
+
+void PlayBot::walkTo(rd::Engine& e, rd::Vec3 here, rd::Vec3 goal) {
+  rd::Vec3 next = goal;
+  if (map_.rows > 0) {
+    const bot::Cell at = map_.cellOf(here);
+    while (!path_.empty() && (path_.front() == at || flatDistance(map_.centre(path_.front(), here.y), here) < 0.35f))
+      path_.erase(path_.begin());
+    if (!path_.empty()) next = path_.size() == 1 ? goal : map_.centre(path_.front(), here.y);
+  }
+  float dx = next.x - here.x, dz = next.z - here.z;
+  if (e.time.time < sideStepUntil_) dx = sideStep_.x, dz = sideStep_.z;
+  const float len = std::hypot(dx, dz);
+  if (len < 0.15f) {
+    setWalk(e, 0, 0);
+    return;
+  }
+  setWalk(e, dx / len, dz / len);
+}
+
+void PlayBot::fight(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
+  const bool ranged = inventory::weapon_bowequipped || inventory::weapon_wandequipped;
+  const bool canShoot = (inventory::weapon_bowequipped && inventory::arrows > 0) ||
+                        (inventory::weapon_wandequipped && data::currentmp > 0) || inventory::weaponequipped;
+  const float range = ranged ? 9.0f : 2.3f;
+  const rd::Entity* foe = nullptr;
+  float best = range;
+  for (const auto& ent : e.allEntities()) {
+    if (!live(ent.get()) || partOf(ent.get(), hero) || !ent->get<npc_data>()) continue;
+    const rd::Vec3 p = ent->transform.position();
+    const float d = flatDistance(p, here);
+    if (d < best && inPlay(p) && sightLine(here, p)) best = d, foe = ent.get();
+  }
+  fighting_ = foe && canShoot;
+  if (!fighting_) {
+    setAim(e, 0, 0);
+    return;
+  }
+  const rd::Vec3 p = foe->transform.position();
+  setAim(e, p.x - here.x, p.z - here.z);
+  // Skills whose buttons are shown, one at a time.
+  if (e.time.time >= nextSkill_) {
+    for (const char* name : {"rageattack", "arrowslow", "ultimateexplosion", "divineprotect"}) {
+      if (rd::Button* b = controlButton(e, name); b && b->interactable) {
+        b->click();
+        ++gTally.skillsUsed;
+        nextSkill_ = e.time.time + 3;
+        break;
+      }
+    }
+  }
+}
+
+void PlayBot::reached(rd::Engine& e, const Target& t) {
+  if (t.want == Want::fight || t.want == Want::spawner) {
+    if (t.want == Want::spawner) done_.insert(t.id);
+    return;
+  }
+  if (tapUse(e)) {
+    // A use that does nothing after a few tries is not worth another.
+    if (++useTries_[t.id] >= (t.want == Want::stairs || t.want == Want::door ? 8 : 4)) done_.insert(t.id);
+  }
+}
+
+void PlayBot::frame(rd::Engine& e) {
+  if (e.sceneName() != scene_) sceneChanged(e);
+  rd::Entity* hero = e.findWithTag("Player");
+  shooting* controller = shooting::hero();
+  if (!hero || !controller || e.sceneChangePending()) {
+    release(e);
+    return;
+  }
+  const bool alive = controller->playeralive;
+  if (alive_ && !alive) ++gTally.deaths;
+  alive_ = alive;
+  const double now = e.time.time;
+  if (closeMessages(e) || !alive) {
+    release(e);
+    return;
+  }
+  if (data::dungeondifficulty != lastDifficulty_ && floorIsLive(e)) {
+    lastDifficulty_ = data::dungeondifficulty;
+    gTally.deepest = std::max(gTally.deepest, data::dungeondifficulty);
+  }
+  const uint64_t mapHash = floorIsLive(e) ? reinterpret_cast<uintptr_t>(data::currentmap.data()) ^
+                                                static_cast<uint64_t>(data::currentmap.size()) ^
+                                                static_cast<uint64_t>(sceneSince_ * 1000)
+                                          : 0;
+  if (mapHash && mapHash != mapHash_) ++gTally.floors;
+  mapHash_ = mapHash;
+
+  const rd::Vec3 here = hero->transform.position();
+  // Drink below a third of health.
+  if (data::totalhp > 0 && data::currenthp * 3 < data::totalhp && inventory::potions > 0 && now >= nextPotion_) {
+    if (rd::Button* b = controlButton(e, "potion")) {
+      b->click();
+      ++gTally.potionsDrunk;
+    }
+    nextPotion_ = now + 1.0;
+  }
+  if (mapBuiltAt_ < 0 || now - mapBuiltAt_ > 3) buildMap(e, hero);
+  fight(e, hero, here);
+
+  if (now - plannedAt_ >= kReplanEvery || !target_) {
+    plannedAt_ = now;
+    const std::optional<uint64_t> before = target_ ? std::optional<uint64_t>(target_->id) : std::nullopt;
+    target_ = chooseTarget(e, hero, here);
+    path_.clear();
+    if (target_ && map_.rows > 0) {
+      path_ = bot::findPath(map_.grid(), map_.cellOf(here), map_.cellOf(target_->at));
+      if (path_.empty() && map_.cellOf(here) != map_.cellOf(target_->at) &&
+          flatDistance(here, target_->at) > reachOf(target_->want)) {
+        ignoreUntil_[target_->id] = now + 10;  // out of reach for now
+        target_.reset();
+      }
+    }
+    if (target_ && (!before || *before != target_->id)) {
+      stuckCheck_ = now, stuckFrom_ = here;
+      rd::logDebug("bot: " + std::string(wantName(target_->want)) + " at " + std::to_string(target_->at.x) + " " +
+                   std::to_string(target_->at.z) + ", path " + std::to_string(path_.size()));
+    }
+  }
+  if (!target_) {
+    setWalk(e, 0, 0);
+    return;
+  }
+  const float d = flatDistance(here, target_->at);
+  const bool meleeClose = target_->want == Want::fight && fighting_ &&
+                          d < (inventory::weapon_bowequipped || inventory::weapon_wandequipped ? 5.0f : 1.2f);
+  if (d < reachOf(target_->want) && target_->want != Want::fight) {
+    setWalk(e, 0, 0);
+    reached(e, *target_);
+  } else if (meleeClose) {
+    setWalk(e, 0, 0);
+  } else {
+    walkTo(e, here, target_->at);
+  }
+  // Stuck: moved less than a step in two seconds while walking.
+  if (now - stuckCheck_ > 2) {
+    const bool walking = std::fabs(e.input.axis(kWalkH)) + std::fabs(e.input.axis(kWalkV)) > 0.1f;
+    if (walking && flatDistance(here, stuckFrom_) < 0.5f) {
+      ++stuckCount_;
+      const float dx = target_->at.x - here.x, dz = target_->at.z - here.z, len = std::max(0.01f, std::hypot(dx, dz));
+      const float side = stuckCount_ % 2 ? 1.0f : -1.0f;
+      sideStep_ = rd::Vec3(-dz / len * side, 0, dx / len * side);
+      sideStepUntil_ = now + 0.6;
+      // Swing at what is in the way: rocks give way to blows.
+      if (!fighting_) setAim(e, dx, dz);
+      if (stuckCount_ % 3 == 0) {
+        ignoreUntil_[target_->id] = now + 20;
+        target_.reset();
+      }
+    }
+    stuckCheck_ = now;
+    stuckFrom_ = here;
+  }
+}
+
+}  // namespace
+
+const BotTally& botTally() { return gTally; }
+
+void installPlayBot(rd::Engine& engine) {
+  auto bot = std::make_shared<PlayBot>();
+  engine.frameStartHooks.push_back([bot](rd::Engine& e) { bot->frame(e); });
+}
