@@ -21,6 +21,10 @@
 #include "platform/log.h"
 #include "player/shooting.h"
 #include "state/data.h"
+#include "state/itemstats.h"
+#include "village/linkQuestManager.h"
+#include "village/potionShop.h"
+#include "village/shopKeeper.h"
 
 namespace {
 
@@ -184,6 +188,25 @@ class PlayBot {
     return map_.rows == 0 || bot::clearLine(map_.grid(), map_.cellOf(a), map_.cellOf(b));
   }
 
+  // An errand in the village: walk into a keeper's zone, open his window with
+  // the use button, work its widgets one click at a time, close it.
+  struct Errand {
+    std::string keeperWindow;  // the keeper's window template, or "quest"
+    std::string window;        // the window entity that opens
+    int taps = 0;
+    double openedAt = -1;
+    double nextClick = 0;
+    int clicks = 0;
+  };
+  bool village(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here);
+  std::optional<Errand> nextErrand(rd::Engine& e);
+  rd::Entity* keeperFor(rd::Engine& e, const Errand& errand);
+  std::optional<rd::Vec3> approachPoint(const rd::Entity* keeper, rd::Vec3 here) const;
+  // One click in the open window; false once there is nothing more to do in it.
+  bool workWindow(rd::Engine& e, rd::Entity* window, Errand& errand);
+
+  std::optional<Errand> errand_;
+  std::set<std::string> errandsDone_;
   std::string scene_;
   double sceneSince_ = 0;
   uint64_t mapHash_ = 0;
@@ -235,6 +258,8 @@ void PlayBot::sceneChanged(rd::Engine& e) {
   done_.clear();
   stuckCount_ = 0;
   if (scene_ == "village") ++gTally.villageVisits;
+  errand_.reset();
+  errandsDone_.clear();
 }
 
 void PlayBot::buildMap(rd::Engine& e, const rd::Entity* hero) {
@@ -288,8 +313,10 @@ void PlayBot::buildMap(rd::Engine& e, const rd::Entity* hero) {
       }
       const float cx = p.x + c->center.x, cz = p.z + c->center.z;
       if (onFloor) {
-        // On a floor a piece closes the cell it stands on.
-        map_.block(map_.cellOf({cx, 0, cz}));
+        // On a floor a piece closes the cell it stands on; wall pieces between
+        // cells are the grid's walls already.
+        const bot::Cell cell = map_.cellOf({cx, 0, cz});
+        if (flatDistance(map_.centre(cell, 0), {cx, 0, cz}) < 0.4f) map_.block(cell);
         continue;
       }
       const bot::Cell lo = map_.cellOf({cx - hx - kBody + 0.5f, 0, cz - hz - kBody + 0.5f});
@@ -408,6 +435,201 @@ void PlayBot::reached(rd::Engine& e, const Target& t) {
   }
 }
 
+namespace {
+bool worn(const rd::Entity* item) {
+  for (const auto& ref : inventory::inv)
+    if (ref.get() == item) return true;
+  return false;
+}
+bool carries(const std::string& kind) {
+  for (const auto& ref : inventory::backpack)
+    if (const rd::Entity* item = ref.get())
+      if (const auto* s = item->get<itemstats>(); s && s->typeOfItem == kind) return true;
+  return false;
+}
+// What the buy-back trader may have: anything carried but the worn items, the
+// first town scroll, quest parts and keys.
+int firstSellable() {
+  bool scrollKept = false;
+  for (size_t i = 0; i < inventory::backpack.size(); ++i) {
+    const rd::Entity* item = inventory::backpack[i].get();
+    const auto* s = item ? item->get<itemstats>() : nullptr;
+    if (!s || worn(item)) continue;
+    if (s->typeOfItem == "townscroll" && !scrollKept) {
+      scrollKept = true;
+      continue;
+    }
+    if (!itemstats::isEquipmentKind(s->typeOfItem) && s->typeOfItem != "townscroll" && s->typeOfItem != "food")
+      continue;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+constexpr int kPotionsWanted = 6;
+}  // namespace
+
+std::optional<PlayBot::Errand> PlayBot::nextErrand(rd::Engine& e) {
+  auto fresh = [&](const char* keeperWindow, const char* window) -> std::optional<Errand> {
+    if (errandsDone_.count(keeperWindow)) return std::nullopt;
+    Errand x;
+    x.keeperWindow = keeperWindow;
+    x.window = window;
+    if (!keeperFor(e, x)) return std::nullopt;  // not in this village (yet)
+    return x;
+  };
+  std::optional<Errand> x;
+  if (firstSellable() >= 0 && (x = fresh("greedShop", "greedShop(Clone)"))) return x;
+  if (data::hasActiveQuest && data::questItemReqAmount > 0 && data::questItemAmount >= data::questItemReqAmount &&
+      (x = fresh("quest", "quest_completed(Clone)")))
+    return x;
+  if (!data::hasActiveQuest && (x = fresh("quest", "quest_offer(Clone)"))) return x;
+  if (((inventory::potions < kPotionsWanted && data::gold >= potionShop::potionPrice) ||
+       (!carries("townscroll") && data::gold >= 150)) &&
+      (x = fresh("potionShop", "potionShop(Clone)")))
+    return x;
+  if (inventory::weapon_bowequipped && inventory::arrows < 100 && data::gold >= 50 &&
+      (x = fresh("arrowShop", "arrowShop(Clone)")))
+    return x;
+  return std::nullopt;
+}
+
+rd::Entity* PlayBot::keeperFor(rd::Engine& e, const Errand& errand) {
+  for (const auto& ent : e.allEntities()) {
+    if (!live(ent.get())) continue;
+    if (errand.keeperWindow == "quest") {
+      if (ent->get<linkQuestManager>()) return ent.get();
+    } else if (auto* k = ent->get<shopKeeper>(); k && k->shopWindow.name == errand.keeperWindow) {
+      return ent.get();
+    }
+  }
+  return nullptr;
+}
+
+std::optional<rd::Vec3> PlayBot::approachPoint(const rd::Entity* keeper, rd::Vec3 here) const {
+  const rd::Vec3 p = keeper->transform.position();
+  std::optional<rd::Vec3> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (rd::Collider* c : keeper->getAll<rd::Collider>()) {
+    auto* box = dynamic_cast<rd::BoxCollider*>(c);
+    if (!c->isTrigger || !box) continue;
+    const float cx = p.x + c->center.x, cz = p.z + c->center.z;
+    const float hx = std::fabs(box->size.x) / 2 - 0.6f;
+    const float hz = std::max(std::fabs(box->size.z), std::fabs(box->size.y)) / 2 - 0.6f;
+    // A free cell well inside the zone, the nearest to the hero.
+    for (float x = cx - hx; x <= cx + hx + 1e-3f; x += 0.5f)
+      for (float z = cz - hz; z <= cz + hz + 1e-3f; z += 0.5f) {
+        const rd::Vec3 at(x, here.y, z);
+        if (map_.rows > 0 && !map_.free(map_.cellOf(at))) continue;
+        const float d = flatDistance(at, here);
+        if (d < bestDistance) bestDistance = d, best = at;
+      }
+  }
+  return best;
+}
+
+bool PlayBot::workWindow(rd::Engine& e, rd::Entity* window, Errand& errand) {
+  auto press = [&](const std::string& child) {
+    rd::Entity* w = window->find(child);
+    rd::Button* b = live(w) ? w->get<rd::Button>() : nullptr;
+    if (!b || !b->interactable) return false;
+    b->click();
+    ++gTally.trades;
+    return true;
+  };
+  auto slide = [&](int value) {
+    rd::Entity* w = window->find("Slider");
+    if (auto* s = live(w) ? w->get<rd::Slider>() : nullptr) s->setValue(static_cast<float>(value));
+  };
+  ++errand.clicks;
+  if (errand.clicks > 30) return false;  // a window that never runs dry
+  if (errand.keeperWindow == "greedShop") {
+    const int slot = firstSellable();
+    if (slot < 0) return false;
+    // Choose the item, then sell it: two clicks.
+    if (errand.clicks % 2 == 1) return press("item" + std::to_string(slot));
+    return press("sell");
+  }
+  if (errand.keeperWindow == "potionShop") {
+    if (!carries("townscroll") && data::gold >= 150 && errand.clicks == 1) return press("rope");
+    const int want = std::min(kPotionsWanted - inventory::potions, data::gold / potionShop::potionPrice);
+    if (want <= 0) return false;
+    if (errand.clicks <= 2) {
+      slide(want);
+      return true;
+    }
+    if (errand.clicks > 3) return false;
+    return press("potions");
+  }
+  if (errand.keeperWindow == "arrowShop") {
+    const int hundreds = std::min(3, data::gold / 50);
+    if (hundreds <= 0 || errand.clicks > 2) return false;
+    if (errand.clicks == 1) {
+      slide(hundreds);
+      return true;
+    }
+    return press("arrows");
+  }
+  if (errand.window == "quest_offer(Clone)") return errand.clicks == 1 && press("accept");
+  if (errand.window == "quest_completed(Clone)") return errand.clicks == 1 && press("open");
+  return false;
+}
+
+bool PlayBot::village(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
+  const double now = e.time.time;
+  if (!errand_) {
+    errand_ = nextErrand(e);
+    if (!errand_) return false;
+    rd::logDebug("bot: errand " + errand_->keeperWindow);
+  }
+  Errand& x = *errand_;
+  auto finish = [&] {
+    errandsDone_.insert(x.keeperWindow);
+    errand_.reset();
+  };
+  rd::Entity* window = e.find(x.window);
+  if (live(window)) {
+    setWalk(e, 0, 0);
+    if (x.openedAt < 0) x.openedAt = now, x.nextClick = now + 0.4;
+    if (now < x.nextClick) return true;
+    x.nextClick = now + 0.25;
+    if (!workWindow(e, window, x)) {
+      if (rd::Entity* close = window->find("close"); live(close))
+        if (auto* b = close->get<rd::Button>()) b->click();
+      finish();
+    }
+    return true;
+  }
+  if (x.openedAt >= 0) {  // it closed by itself
+    finish();
+    return true;
+  }
+  rd::Entity* keeper = keeperFor(e, x);
+  const std::optional<rd::Vec3> spot = keeper ? approachPoint(keeper, here) : std::nullopt;
+  if (!spot) {
+    finish();
+    return true;
+  }
+  if (flatDistance(here, *spot) < 0.5f) {
+    setWalk(e, 0, 0);
+    if (tapUse(e) && ++x.taps > 6) finish();
+    return true;
+  }
+  if (now - plannedAt_ >= kReplanEvery || path_.empty()) {
+    plannedAt_ = now;
+    path_ = map_.rows > 0 ? bot::findPath(map_.grid(), map_.cellOf(here), map_.cellOf(*spot)) : path_;
+    if (map_.rows > 0 && path_.empty() && map_.cellOf(here) != map_.cellOf(*spot)) {
+      finish();
+      return true;
+    }
+  }
+  walkTo(e, here, *spot);
+  if (now - stuckCheck_ > 4) {
+    if (flatDistance(here, stuckFrom_) < 0.3f && ++x.taps > 6) finish();
+    stuckCheck_ = now, stuckFrom_ = here;
+  }
+  return true;
+}
+
 void PlayBot::frame(rd::Engine& e) {
   if (e.sceneName() != scene_) sceneChanged(e);
   rd::Entity* hero = e.findWithTag("Player");
@@ -446,6 +668,7 @@ void PlayBot::frame(rd::Engine& e) {
   }
   if (mapBuiltAt_ < 0 || now - mapBuiltAt_ > 3) buildMap(e, hero);
   fight(e, hero, here);
+  if (scene_ == "village" && village(e, hero, here)) return;
 
   if (now - plannedAt_ >= kReplanEvery || !target_) {
     plannedAt_ = now;
@@ -457,6 +680,7 @@ void PlayBot::frame(rd::Engine& e) {
       if (path_.empty() && map_.cellOf(here) != map_.cellOf(target_->at) &&
           flatDistance(here, target_->at) > reachOf(target_->want)) {
         ignoreUntil_[target_->id] = now + 10;  // out of reach for now
+        rd::logDebug("bot: no way to the " + std::string(wantName(target_->want)));
         target_.reset();
       }
     }
