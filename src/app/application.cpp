@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/component_list.h"
+#include "app/crash_report.h"
 #include "app/desktop.h"
 #include "app/game_setup.h"
 #include "app/input_script.h"
@@ -20,6 +21,7 @@
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "presentation/notices.h"
 
 namespace {
 
@@ -35,6 +37,29 @@ int validate(rd::Engine& engine) {
 }
 
 }  // namespace
+
+// The options that replay this run: its seed and what drove it.
+std::string replayOptions(const CommandLine& cl, uint64_t seed) {
+  std::string out = "--seed " + std::to_string(seed);
+  if (!cl.play.empty()) out += " --play " + cl.play;
+  if (!cl.inputFile.empty()) out += " # input file " + cl.inputFile;
+  return out;
+}
+
+// A crash report the last run left is named to the player: on the console, and
+// in a message over the main menu.
+void tellOfCrashReports(rd::Engine& engine) {
+  const std::vector<std::string> reports = crash_report::untoldReports(engine.storage.dataPath());
+  if (reports.empty()) return;
+  const std::string text = crash_report::noticeFor(reports.back());
+  std::fprintf(stderr, "runedeep: %s\n", text.c_str());
+  auto shown = std::make_shared<bool>(false);
+  engine.frameStartHooks.push_back([shown, text](rd::Engine& e) {
+    if (*shown || e.sceneName() != "mainmenu" || e.time.frameCount < 1) return;
+    *shown = true;
+    general_functions::ShowMessage(text);
+  });
+}
 
 int runApplication(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -76,6 +101,7 @@ int runApplication(int argc, char** argv) {
   cfg.seed = cl->seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
   rd::Engine engine(cfg);
   if (cl->validateContent) return validate(engine);
+  crash_report::install(engine.storage.dataPath(), replayOptions(*cl, cfg.seed));
 
   std::unique_ptr<rd::Backend> backend;
   if (cl->headless) {
@@ -94,6 +120,7 @@ int runApplication(int argc, char** argv) {
   installGameSystems(engine);
   if (!cl->play.empty()) installPlayDriver(engine, cl->play);
   if (cl->play == "bot") installPlayBot(engine);
+  tellOfCrashReports(engine);
   std::unique_ptr<SoakMonitor> soak;
   if (cl->soak) soak = std::make_unique<SoakMonitor>(engine.storage.dataPath(), cl->play == "bot");
   int failedActions = 0;
@@ -106,6 +133,8 @@ int runApplication(int argc, char** argv) {
         });
   }
 
+  // After every hook that moves the controls, so the log sees this frame's input.
+  crash_report::installInputLog(engine);
   if (!engine.loadSceneNow("mainmenu")) {
     std::fprintf(stderr, "runedeep: the main menu scene is missing from %s\n", engine.assets.root().c_str());
     return 1;

@@ -1,10 +1,13 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
+#include "app/crash_report.h"
 #include "app/state_fields.h"
 #include "app/test_aids.h"
 #include "flow/scene_functions.h"
@@ -112,6 +115,11 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
     } else if (a.kind == "equip") {
       if (w.size() != 3 || !wholeNumber(w[2], a.number) || a.number > 20)
         return bad("equip needs a backpack slot, 0 to 20");
+    } else if (a.kind == "crash") {
+      // Test aid: the game fails as a fault would make it, for the crash report.
+      if (w.size() != 3 || (w[2] != "segv" && w[2] != "abort" && w[2] != "throw"))
+        return bad("crash takes segv, abort or throw");
+      a.name = w[2];
     } else if (a.kind == "goto") {
       if (w.size() < 3) return bad("goto needs a name or tag");
       a.name = restAfter(line, 2);
@@ -123,6 +131,15 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
   std::stable_sort(out.begin(), out.end(), [](const InputAction& x, const InputAction& y) { return x.at < y.at; });
   return out;
 }
+
+namespace {
+[[noreturn]] void crashNow(const std::string& how) {
+  if (how == "throw") throw std::runtime_error("a test aid threw");
+  if (how == "abort") std::abort();
+  std::raise(SIGSEGV);
+  std::abort();
+}
+}  // namespace
 
 bool pressEntity(rd::Engine& engine, const std::string& path) {
   rd::Entity* e = engine.find(path);
@@ -148,6 +165,7 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
       const InputAction& a = list[next++];
       std::string why;
       if (a.kind == "press") {
+        crash_report::note(e.time.time, "press " + a.name);
         if (!pressEntity(e, a.name)) onFailure(a, "nothing to press at \"" + a.name + "\"");
       } else if (a.kind == "key") {
         e.input.pressKey(a.name);
@@ -155,7 +173,10 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
       } else if (a.kind == "axis") {
         e.input.setAxis(a.name, a.value);
       } else if (a.kind == "use") {
+        crash_report::note(e.time.time, "use");
         if (shooting* s = shooting::hero()) s->ActivatevUSE();
+      } else if (a.kind == "crash") {
+        crashNow(a.name);
       } else if (a.kind == "warp") {
         placeHero(a.point);
       } else if (a.kind == "open") {

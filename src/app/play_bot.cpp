@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/bot_path.h"
+#include "app/crash_report.h"
 #include "dungeon/dungeon_layout.h"
 #include "dungeon/initiateDungeon2.h"
 #include "enemies/npc_data.h"
@@ -126,6 +127,12 @@ bool isPickupTag(const std::string& tag) {
          tag == "potion" || tag == "key";
 }
 
+// A click as a touch makes it, written to the input log.
+void click(rd::Engine& e, rd::Button* b) {
+  crash_report::note(e.time.time, "press " + b->entity().path());
+  b->click();
+}
+
 rd::Button* buttonOf(rd::Entity* e) {
   if (!e) return nullptr;
   if (auto* b = e->get<rd::Button>()) return b;
@@ -163,7 +170,7 @@ class PlayBot {
     nextUse_ = e.time.time + 0.35;
     ++gTally.useTaps;
     if (rd::Button* b = controlButton(e, "use")) {
-      b->click();
+      click(e, b);
       return true;
     }
     return false;
@@ -242,7 +249,7 @@ bool PlayBot::closeMessages(rd::Engine& e) {
   if (messageSeen_ < 0) messageSeen_ = e.time.time;
   if (e.time.time - messageSeen_ > 1.5 && e.time.time >= nextMessage_) {
     nextMessage_ = e.time.time + 1.0;
-    if (rd::Button* b = buttonOf(box)) b->click();
+    if (rd::Button* b = buttonOf(box)) click(e, b);
   }
   return true;
 }
@@ -415,7 +422,7 @@ void PlayBot::fight(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
   if (e.time.time >= nextSkill_) {
     for (const char* name : {"rageattack", "arrowslow", "ultimateexplosion", "divineprotect"}) {
       if (rd::Button* b = controlButton(e, name); b && b->interactable) {
-        b->click();
+        click(e, b);
         ++gTally.skillsUsed;
         nextSkill_ = e.time.time + 3;
         break;
@@ -532,13 +539,16 @@ bool PlayBot::workWindow(rd::Engine& e, rd::Entity* window, Errand& errand) {
     rd::Entity* w = window->find(child);
     rd::Button* b = live(w) ? w->get<rd::Button>() : nullptr;
     if (!b || !b->interactable) return false;
-    b->click();
+    click(e, b);
     ++gTally.trades;
     return true;
   };
   auto slide = [&](int value) {
     rd::Entity* w = window->find("Slider");
-    if (auto* s = live(w) ? w->get<rd::Slider>() : nullptr) s->setValue(static_cast<float>(value));
+    if (auto* s = live(w) ? w->get<rd::Slider>() : nullptr) {
+      crash_report::note(e.time.time, "# slider " + w->path() + " to " + std::to_string(value));
+      s->setValue(static_cast<float>(value));
+    }
   };
   ++errand.clicks;
   if (errand.clicks > 30) return false;  // a window that never runs dry
@@ -594,7 +604,7 @@ bool PlayBot::village(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
     x.nextClick = now + 0.25;
     if (!workWindow(e, window, x)) {
       if (rd::Entity* close = window->find("close"); live(close))
-        if (auto* b = close->get<rd::Button>()) b->click();
+        if (auto* b = close->get<rd::Button>()) click(e, b);
       finish();
     }
     return true;
@@ -661,7 +671,7 @@ void PlayBot::frame(rd::Engine& e) {
   // Drink below a third of health.
   if (data::totalhp > 0 && data::currenthp * 3 < data::totalhp && inventory::potions > 0 && now >= nextPotion_) {
     if (rd::Button* b = controlButton(e, "potion")) {
-      b->click();
+      click(e, b);
       ++gTally.potionsDrunk;
     }
     nextPotion_ = now + 1.0;

@@ -1,0 +1,287 @@
+#include "app/crash_report.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "platform/engine.h"
+
+namespace crash_report {
+namespace {
+
+// Everything the handler touches is set up beforehand in fixed storage: in a
+// signal handler only write() and friends are safe.
+constexpr size_t kLogBytes = 256 * 1024;
+char gLog[kLogBytes];
+size_t gLogHead = 0;  // next byte to write
+bool gLogWrapped = false;
+char gDir[4096] = "";
+char gHeader[8192] = "";
+bool gInstalled = false;
+struct sigaction gPrevious[32];
+volatile sig_atomic_t gCrashing = 0;
+
+void append(const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    gLog[gLogHead++] = text[i];
+    if (gLogHead == kLogBytes) gLogHead = 0, gLogWrapped = true;
+  }
+}
+
+void writeAll(int fd, const char* text, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, text, n);
+    if (w <= 0) return;
+    text += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+void writeText(int fd, const char* text) { writeAll(fd, text, std::strlen(text)); }
+
+// The log from its oldest whole line.
+void writeLog(int fd) {
+  if (!gLogWrapped) {
+    writeAll(fd, gLog, gLogHead);
+    return;
+  }
+  size_t from = gLogHead;
+  while (from < kLogBytes && gLog[from] != '\n') ++from;
+  if (from < kLogBytes) writeAll(fd, gLog + from + 1, kLogBytes - from - 1);
+  writeAll(fd, gLog, gLogHead);
+}
+
+// Digits without printf: snprintf is not safe in a handler.
+void putNumber(char*& p, long v, int width) {
+  char digits[24];
+  int n = 0;
+  do digits[n++] = static_cast<char>('0' + v % 10), v /= 10;
+  while (v > 0 && n < 20);
+  for (int i = n; i < width; ++i) *p++ = '0';
+  while (n > 0) *p++ = digits[--n];
+}
+
+void writeReport(const char* why) {
+  char path[4200];
+  char* p = path;
+  const size_t dirLen = std::strlen(gDir);
+  std::memcpy(p, gDir, dirLen);
+  p += dirLen;
+  const char* prefix = "/crash-";
+  std::memcpy(p, prefix, 7);
+  p += 7;
+  // UTC date and time from the epoch seconds, by hand.
+  const long t = static_cast<long>(::time(nullptr));
+  long days = t / 86400, secs = t % 86400;
+  long y = 1970;
+  for (;;) {
+    const long len = (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365;
+    if (days < len) break;
+    days -= len, ++y;
+  }
+  static const int kMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int m = 0;
+  for (; m < 12; ++m) {
+    const long len = kMonth[m] + (m == 1 && (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 1 : 0);
+    if (days < len) break;
+    days -= len;
+  }
+  putNumber(p, y, 4), putNumber(p, m + 1, 2), putNumber(p, days + 1, 2), *p++ = '-';
+  putNumber(p, secs / 3600, 2), putNumber(p, secs / 60 % 60, 2), putNumber(p, secs % 60, 2);
+  *p++ = '-';
+  putNumber(p, static_cast<long>(::getpid()), 1);
+  std::memcpy(p, ".txt", 5);
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  writeText(fd, "# Runedeep stopped: ");
+  writeText(fd, why);
+  writeText(fd, "\n");
+  writeText(fd, gHeader);
+  writeText(fd, "# The input so far (replay: runedeep --input <this file> with the options above):\n");
+  writeLog(fd);
+  writeText(fd, "\n# Backtrace (addr2line -Cfe <the runedeep binary> <offset> names a frame):\n");
+  void* frames[64];
+  const int n = ::backtrace(frames, 64);
+  // Each frame as a comment line, so the report stays a valid input file.
+  int pipeFds[2];
+  if (::pipe(pipeFds) == 0) {
+    ::backtrace_symbols_fd(frames, n, pipeFds[1]);
+    ::close(pipeFds[1]);
+    char buf[4096];
+    bool lineStart = true;
+    for (ssize_t r; (r = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+      for (ssize_t i = 0; i < r; ++i) {
+        if (lineStart) writeText(fd, "#   ");
+        writeAll(fd, buf + i, 1);
+        lineStart = buf[i] == '\n';
+      }
+    ::close(pipeFds[0]);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  writeText(2, "runedeep: a crash report was written to ");
+  writeText(2, path);
+  writeText(2, "\n");
+}
+
+const char* signalName(int sig) {
+  switch (sig) {
+    case SIGSEGV:
+      return "signal SIGSEGV (invalid memory access)";
+    case SIGABRT:
+      return "signal SIGABRT (aborted)";
+    case SIGFPE:
+      return "signal SIGFPE (arithmetic fault)";
+    case SIGILL:
+      return "signal SIGILL (illegal instruction)";
+    case SIGBUS:
+      return "signal SIGBUS (bus error)";
+    default:
+      return "a fatal signal";
+  }
+}
+
+void onSignal(int sig) {
+  if (!gCrashing) {
+    gCrashing = 1;
+    writeReport(signalName(sig));
+  }
+  // Then whoever handled it before (a sanitizer's report, or the default end).
+  ::sigaction(sig, &gPrevious[sig], nullptr);
+  ::raise(sig);
+}
+
+void onTerminate() {
+  static char why[600];
+  const char* text = "an uncaught exception";
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      std::snprintf(why, sizeof why, "an uncaught exception: %s", x.what());
+      text = why;
+    } catch (...) {
+    }
+  }
+  if (!gCrashing) {
+    gCrashing = 1;
+    writeReport(text);
+  }
+  ::signal(SIGABRT, SIG_DFL);
+  std::abort();
+}
+
+struct LoggedInput {
+  std::map<std::string, float> axes;
+  bool pointerDown = false;
+};
+
+const char* const kAxes[] = {"Horizontal", "Vertical", "HorizontalAttack", "VerticalAttack",
+                             "btjplsH",    "btjplsV",  "btjprsH",          "btjprsV"};
+const char* const kKeys[] = {"w", "a", "s", "d", "up", "down", "left",   "right",  "i",     "j",
+                             "k", "l", "e", "b", "q",  "r",    "tab",    "1",      "2",     "3",
+                             "4", "m", "n", "c", "p",  "f11",  "escape", "return", "space", "backspace"};
+
+std::string number(double v, int digits) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+}  // namespace
+
+void install(const std::string& dataDir, const std::string& replay) {
+  std::snprintf(gDir, sizeof gDir, "%s", dataDir.c_str());
+  std::snprintf(gHeader, sizeof gHeader, "options %s\n", replay.c_str());
+  if (gInstalled) return;
+  gInstalled = true;
+  // The first backtrace loads its unwinder; not in the handler.
+  void* warm[4];
+  ::backtrace(warm, 4);
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::sigaction(sig, &sa, &gPrevious[sig]);
+  std::set_terminate(onTerminate);
+}
+
+void note(double time, const std::string& action) {
+  const std::string line = number(time, 3) + " " + action + "\n";
+  append(line.data(), line.size());
+}
+
+void installInputLog(rd::Engine& engine) {
+  auto last = std::make_shared<LoggedInput>();
+  // At the end of the frame's input hooks: what the person (or the bot) did this frame.
+  engine.frameStartHooks.push_back([last](rd::Engine& e) {
+    const rd::Input& in = e.input;
+    const double t = e.time.time;
+    for (const char* a : kAxes) {
+      const float v = in.axis(a);
+      auto it = last->axes.find(a);
+      const float was = it == last->axes.end() ? 0.0f : it->second;
+      if (std::fabs(v - was) > 1e-4f) {
+        note(t, std::string("axis ") + a + " " + number(v, 4));
+        last->axes[a] = v;
+      }
+    }
+    for (const char* k : kKeys)
+      if (in.keyReleased(k)) note(t, std::string("key ") + k);
+    for (int b = 0; b < 16; ++b)
+      if (in.buttonReleased(b)) note(t, "# gamepad button " + std::to_string(b));
+    if (in.pointerPressed() || in.pointerReleased()) {
+      const rd::Vec2 p = in.pointer();
+      note(t, std::string("# pointer ") + (in.pointerPressed() ? "down" : "up") + " at " + number(p.x, 0) + " " +
+                  number(p.y, 0));
+    }
+  });
+}
+
+std::vector<std::string> untoldReports(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return out;
+  for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("crash-", 0) != 0 || entry.path().extension() != ".txt") continue;
+    if (fs::exists(entry.path().string() + ".told", ec)) continue;
+    out.push_back(entry.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  for (const std::string& path : out) std::ofstream(path + ".told") << "told\n";
+  return out;
+}
+
+std::string noticeFor(const std::string& reportPath) {
+  return "The game stopped unexpectedly last time. A report of what happened was saved to " + reportPath +
+         ". Please send it to us, so that we can mend it.";
+}
+
+std::string reportText(const std::string& why) {
+  std::string out = "# Runedeep stopped: " + why + "\n" + gHeader;
+  out += "# The input so far (replay: runedeep --input <this file> with the options above):\n";
+  if (!gLogWrapped) {
+    out.append(gLog, gLogHead);
+  } else {
+    std::string all(gLog + gLogHead, kLogBytes - gLogHead);
+    all.append(gLog, gLogHead);
+    out += all.substr(all.find('\n') + 1);
+  }
+  return out;
+}
+
+}  // namespace crash_report
