@@ -77,6 +77,7 @@ struct NavMap {
   float originX = 0, originZ = 0, cell = 2;
   int rows = 0, columns = 0;
   std::vector<uint8_t> blocked;
+  std::unordered_map<int, uint64_t> chests;  // cell index -> the chest standing there
   bot::Cell cellOf(rd::Vec3 p) const {
     return {static_cast<int>(std::lround((p.x - originX) / cell)),
             static_cast<int>(std::lround((p.z - originZ) / cell))};
@@ -87,11 +88,14 @@ struct NavMap {
   void block(bot::Cell c) {
     if (inside(c)) blocked[static_cast<size_t>(c.first) * columns + c.second] = 1;
   }
-  bot::Grid grid() const {
+  int index(bot::Cell c) const { return c.first * columns + c.second; }
+  bot::Grid grid(bool throughChests = false) const {
     bot::Grid g;
     g.rows = rows;
     g.columns = columns;
-    g.passable = [this](bot::Cell c) { return free(c); };
+    g.passable = [this, throughChests](bot::Cell c) {
+      return free(c) || (throughChests && inside(c) && chests.count(index(c)));
+    };
     return g;
   }
 };
@@ -232,6 +236,8 @@ class PlayBot {
   int stuckCount_ = 0;
   double sideStepUntil_ = -1;
   rd::Vec3 sideStep_{0, 0, 0};
+  rd::Vec3 hitAt_{0, 0, 0};  // something to strike that is no monster
+  double hitUntil_ = -1;
   bool alive_ = true;
   bool fighting_ = false;
   int lastDifficulty_ = 0;
@@ -323,7 +329,10 @@ void PlayBot::buildMap(rd::Engine& e, const rd::Entity* hero) {
         // On a floor a piece closes the cell it stands on; wall pieces between
         // cells are the grid's walls already.
         const bot::Cell cell = map_.cellOf({cx, 0, cz});
-        if (flatDistance(map_.centre(cell, 0), {cx, 0, cz}) < 0.4f) map_.block(cell);
+        if (flatDistance(map_.centre(cell, 0), {cx, 0, cz}) < 0.4f) {
+          map_.block(cell);
+          if (ent->tag == "chest" && map_.inside(cell)) map_.chests[map_.index(cell)] = ent->id();
+        }
         continue;
       }
       const bot::Cell lo = map_.cellOf({cx - hx - kBody + 0.5f, 0, cz - hz - kBody + 0.5f});
@@ -413,7 +422,10 @@ void PlayBot::fight(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
   }
   fighting_ = foe && canShoot;
   if (!fighting_) {
-    setAim(e, 0, 0);
+    if (e.time.time < hitUntil_)
+      setAim(e, hitAt_.x - here.x, hitAt_.z - here.z);
+    else
+      setAim(e, 0, 0);
     return;
   }
   const rd::Vec3 p = foe->transform.position();
@@ -434,6 +446,17 @@ void PlayBot::fight(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
 void PlayBot::reached(rd::Engine& e, const Target& t) {
   if (t.want == Want::fight || t.want == Want::spawner) {
     if (t.want == Want::spawner) done_.insert(t.id);
+    return;
+  }
+  const int tries = useTries_[t.id];
+  if (t.want == Want::chest && tries >= 2) {
+    // Opened (or not to be opened): blows, which break an opened chest.
+    hitAt_ = t.at;
+    hitUntil_ = e.time.time + 0.3;
+    if (e.time.time >= nextUse_) {
+      nextUse_ = e.time.time + 0.35;
+      if (++useTries_[t.id] >= 14) done_.insert(t.id);
+    }
     return;
   }
   if (tapUse(e)) {
@@ -687,6 +710,18 @@ void PlayBot::frame(rd::Engine& e) {
     path_.clear();
     if (target_ && map_.rows > 0) {
       path_ = bot::findPath(map_.grid(), map_.cellOf(here), map_.cellOf(target_->at));
+      if (path_.empty() && target_->want != Want::chest) {
+        // A chest in a corridor: open it (an opened one breaks under blows) to pass.
+        for (const bot::Cell& c : bot::findPath(map_.grid(true), map_.cellOf(here), map_.cellOf(target_->at))) {
+          auto it = map_.chests.find(map_.index(c));
+          if (it == map_.chests.end()) continue;
+          if (rd::Entity* chest = e.byId(it->second); live(chest) && !done_.count(chest->id())) {
+            target_ = Target{chest->id(), Want::chest, chest->transform.position()};
+            path_ = bot::findPath(map_.grid(), map_.cellOf(here), c);
+          }
+          break;
+        }
+      }
       if (path_.empty() && map_.cellOf(here) != map_.cellOf(target_->at) &&
           flatDistance(here, target_->at) > reachOf(target_->want)) {
         ignoreUntil_[target_->id] = now + 10;  // out of reach for now
