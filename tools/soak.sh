@@ -5,11 +5,20 @@
 # no sanitizer spoke, that live entities and resident memory did not keep growing,
 # and that every save set written on the way passes runedeep-save check. It prints
 # the faults it found and one summary line; exit 1 on any fault.
-# Usage: tools/soak.sh MINUTES [SEED]   (BUILD_DIR=... for another sanitizer build)
+# Usage: tools/soak.sh MINUTES [SEED]              MINUTES of wall time
+#        tools/soak.sh --game-minutes N [SEED]     N minutes of game time (CI)
+# (BUILD_DIR=... for another sanitizer build)
 set -uo pipefail
 cd "$(dirname "$0")/.."
-MINUTES=${1:?usage: tools/soak.sh MINUTES [SEED]}
-SEED=${2:-5}
+usage="usage: tools/soak.sh MINUTES [SEED] | tools/soak.sh --game-minutes N [SEED]"
+if [ "${1:-}" = "--game-minutes" ]; then
+  limit=(--seconds "$(( ${2:?$usage} * 60 ))")
+  shift 2
+else
+  limit=(--wall-seconds "$(( ${1:?$usage} * 60 ))")
+  shift
+fi
+SEED=${1:-5}
 BUILD_DIR=${BUILD_DIR:-build-asan}
 if [ ! -x "$BUILD_DIR/runedeep" ] || [ ! -x "$BUILD_DIR/runedeep-save" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUNEDEEP_SANITIZE=ON -DRUNEDEEP_BENCH=OFF >/dev/null
@@ -22,8 +31,8 @@ trap 'rm -rf "$WORK"' EXIT
 export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=32:log_path=$WORK/sanitizer"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$WORK/sanitizer"
 start=$(date +%s)
-"$BUILD_DIR/runedeep" --headless --data-dir "$WORK/data" --seed "$SEED" --play bot --soak \
-  --wall-seconds "$((MINUTES * 60))" > "$WORK/out.txt" 2> "$WORK/err.txt"
+"$BUILD_DIR/runedeep" --headless --data-dir "$WORK/data" --seed "$SEED" --play bot --soak "${limit[@]}" \
+  > "$WORK/out.txt" 2> "$WORK/err.txt"
 rc=$?
 wall=$(( $(date +%s) - start ))
 

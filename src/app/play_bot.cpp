@@ -219,8 +219,9 @@ class PlayBot {
   std::optional<Errand> errand_;
   std::set<std::string> errandsDone_;
   std::string scene_;
+  uint64_t sceneCamera_ = 0;  // each load of a scene makes its camera anew
   double sceneSince_ = 0;
-  uint64_t mapHash_ = 0;
+  uint64_t floorCounted_ = 0;
   NavMap map_;
   double mapBuiltAt_ = -1;
   std::optional<Target> target_;
@@ -664,7 +665,11 @@ bool PlayBot::village(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
 }
 
 void PlayBot::frame(rd::Engine& e) {
-  if (e.sceneName() != scene_) sceneChanged(e);
+  const rd::Entity* camera = e.findWithTag("MainCamera");
+  if (e.sceneName() != scene_ || (camera && camera->id() != sceneCamera_)) {
+    sceneCamera_ = camera ? camera->id() : 0;
+    sceneChanged(e);
+  }
   rd::Entity* hero = e.findWithTag("Player");
   shooting* controller = shooting::hero();
   if (!hero || !controller || e.sceneChangePending()) {
@@ -683,12 +688,10 @@ void PlayBot::frame(rd::Engine& e) {
     lastDifficulty_ = data::dungeondifficulty;
     gTally.deepest = std::max(gTally.deepest, data::dungeondifficulty);
   }
-  const uint64_t mapHash = floorIsLive(e) ? reinterpret_cast<uintptr_t>(data::currentmap.data()) ^
-                                                static_cast<uint64_t>(data::currentmap.size()) ^
-                                                static_cast<uint64_t>(sceneSince_ * 1000)
-                                          : 0;
-  if (mapHash && mapHash != mapHash_) ++gTally.floors;
-  mapHash_ = mapHash;
+  if (floorIsLive(e) && floorCounted_ != sceneCamera_) {
+    floorCounted_ = sceneCamera_;
+    ++gTally.floors;
+  }
 
   const rd::Vec3 here = hero->transform.position();
   // Drink below a third of health.
