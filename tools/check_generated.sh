@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 tools/scenes/build_scenes.py
 python3 tools/scenes/build_trade_windows.py
+python3 tools/scenes/build_windows.py
 python3 tools/art/build.py >/dev/null
 outputs=(content/scenes content/templates content/textures tools/art/manifest.txt)
 changed=$(git status --porcelain -- "${outputs[@]}")
@@ -16,7 +17,7 @@ if [ -n "$changed" ] || [ -n "$stale" ]; then
   echo "check_generated: generated content differs from its generators:" >&2
   [ -n "$changed" ] && echo "$changed" >&2
   [ -n "$stale" ] && echo "$stale" | sed 's/^/   not made by tools\/art: /' >&2
-  echo "run python3 tools/scenes/build_scenes.py and python3 tools/art/build.py, then commit" >&2
+  echo "run python3 tools/scenes/build_scenes.py, build_trade_windows.py, build_windows.py and python3 tools/art/build.py, then commit" >&2
   exit 1
 fi
 echo "check_generated: scenes and pictures match their generators"

@@ -97,6 +97,7 @@ std::vector<StateField> build() {
       field(d, "sprite2", data::sprite2),
       field(d, "spritespersecond", data::spritespersecond),
       field(d, "divProtState", data::divProtState),
+      field(d, "rageActive", data::rageActive, applyitem),
       field(d, "fireRate", data::fireRate),
       // Base values feed the totals: the rules re-derive them, which refreshes the display.
       field(d, "hp", data::hp, applyitem),

@@ -1,5 +1,6 @@
 #include "flow/bedScript.h"
 
+#include "inventory/keyboardFocus.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "player/player_damage.h"
@@ -11,7 +12,9 @@
 
 void bedScript::onTriggerStay(rd::Entity& other) {
   if (other.tag != "Pbody") return;
-  if (!engine().input.keyReleased("e") && !usePressedFor(*this)) return;
+  // While a window holds the keyboard its E is not the bed's.
+  const bool key = engine().input.keyReleased("e") && !keyboardFocus::held();
+  if (!key && !usePressedFor(*this)) return;
   // One night at a time: E and the use pulse of the same press must not wake twice.
   if (isInvoking("wakeUp")) return;
   general_functions::FadeScreenOut();
@@ -21,6 +24,9 @@ void bedScript::onTriggerStay(rd::Entity& other) {
 void bedScript::wakeUp() {
   if (rd::Entity* hero = engine().findWithTag("Player"))
     if (auto* dmg = hero->getInChildren<player_damage>(true)) {
+      // As death ends them: a burn's ticks stop with its flag, and the cured hero is white again.
+      if (dmg->isburning || dmg->ispoisoned) dmg->tint(player_damage::white());
+      if (dmg->isburning) dmg->cancelInvoke("burning");
       dmg->isburning = false;
       dmg->ispoisoned = false;
     }

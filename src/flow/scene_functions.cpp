@@ -5,16 +5,6 @@
 #include "flow/prologuescript.h"
 #include "inventory/inventory.h"
 #include "platform/engine.h"
-#include "presentation/fades.h"
-
-namespace general_functions {
-
-void goBackToTown() {
-  FadeScreenOut();
-  rd::engine().loadScene("village");
-}
-
-}  // namespace general_functions
 
 void placeHero(rd::Vec3 position) {
   if (rd::Entity* hero = rd::engine().findWithTag("Player")) hero->transform.setPosition(position);

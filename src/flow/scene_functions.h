@@ -1,16 +1,12 @@
 #pragma once
 // Scene-changing helpers shared by every subsystem.
-#include "inventory/inventory.h"  // CleanUP
+#include "inventory/inventory.h"  // CleanUP, goBackToTown
 #include "platform/math.h"
 
 namespace rd {
 class Engine;
 class Entity;
 }  // namespace rd
-
-namespace general_functions {
-void goBackToTown();
-}  // namespace general_functions
 
 // The hero's height in every scene: above the stalls, keepers and furniture
 // (height 2), so he is drawn in front of what he stands before.

@@ -3,6 +3,7 @@
 #include "platform/components/character_movement.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
+#include "presentation/fades.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "state/refresh.h"
@@ -32,6 +33,8 @@ void inventory::applyitem() {
       lck += s->itemluck;
     }
   data::totalstrength = rd::saturatingInt(data::strength + str);
+  // While the rage lasts, so that a recomputation keeps it instead of the rage's end halving it.
+  if (data::rageActive) data::totalstrength = rd::saturatingInt(2 * std::int64_t{data::totalstrength});
   data::totalendurance = rd::saturatingInt(end);
   data::totalagility = rd::saturatingInt(data::agility + agi);
   data::totalluck = rd::saturatingInt(data::luck + lck);
@@ -148,6 +151,11 @@ void CleanUP() {
   for (const char* tag : {"Item", "itemEpic"})
     for (rd::Entity* item : e.findAllWithTag(tag))
       if (!inventory::isInBackpackOrDepot(item)) e.destroy(item);
+}
+
+void goBackToTown() {
+  FadeScreenOut();
+  rd::engine().loadScene("village");
 }
 
 void ChangeWeapon(bool equipordrop) { showHeldSprite("player/weaponsprite", 2, equipordrop); }

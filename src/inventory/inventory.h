@@ -40,6 +40,9 @@ namespace general_functions {
 // backpack nor the depot holds. Here, beside the slots it asks, so that the
 // hero's death can call it as well as every scene change.
 void CleanUP();
+// Darkens the screen and loads the village (the rope, and any road home). Here
+// with the clean-up, so that the backpack can call it too.
+void goBackToTown();
 void ChangeWeapon(bool equipordrop);
 void ChangeShield(bool equipordrop);
 // The hero's ranged-weapon sprite (tag "bow") shows the picture of the item in slot 2.

@@ -230,6 +230,26 @@ void itemgeneration::rollEquipment(itemstats& s, bool ordinary, bool epic) {
 
 namespace general_functions {
 
+size_t equipmentSlotOf(const std::string& kind) {
+  if (kind == "helmet") return 1;
+  if (kind == "shield") return 3;
+  if (kind == "weapon" || kind == "weapon_bow" || kind == "weapon_wand") return 2;
+  return 0;
+}
+
+Evaluation EvaluateAgainstWorn(const itemstats& s) {
+  Evaluation e;
+  e.slot = equipmentSlotOf(s.typeOfItem);
+  // An empty slot counts as wearing nothing: anything is at least as good.
+  std::int64_t worn = 0;
+  if (rd::Entity* w = inventory::inv[e.slot].get())
+    if (auto* ws = w->get<itemstats>()) worn = std::int64_t{ws->itemstrength} + ws->itemendurance;
+  e.better = std::int64_t{s.itemstrength} + s.itemendurance >= worn;
+  e.special = s.isPickaxe || s.isLifesteal || s.isTripleShot || s.isFireResist || s.isDPreducer ||
+              s.isDamageReducing || s.isEvasion || s.bonusMana > 0;
+  return e;
+}
+
 void EvaluateItem(rd::Entity* item) {
   if (!item) return;
   itemstats* s = item->get<itemstats>();
@@ -240,30 +260,10 @@ void EvaluateItem(rd::Entity* item) {
   rd::Text* text = marker->getInChildren<rd::Text>(true);
   if (!text) return;
 
-  const std::string& kind = s->typeOfItem;
-  size_t slot = 0;
-  if (kind == "helmet")
-    slot = 1;
-  else if (kind == "shield")
-    slot = 3;
-  else if (kind == "weapon" || kind == "weapon_bow" || kind == "weapon_wand")
-    slot = 2;
-
-  // An empty slot counts as wearing nothing: anything is at least as good.
-  int worn = 0;
-  if (rd::Entity* e = inventory::inv[slot].get())
-    if (auto* w = e->get<itemstats>()) worn = w->itemstrength + w->itemendurance;
-
-  if (s->itemstrength + s->itemendurance < worn) {
-    text->text = "-";
-    text->color = rd::Color{1, 0, 0, 1};
-  } else {
-    text->text = "+";
-    text->color = rd::Color{0, 1, 0, 1};
-  }
-  if (s->isPickaxe || s->isLifesteal || s->isTripleShot || s->isFireResist || s->isDPreducer || s->isDamageReducing ||
-      s->isEvasion || s->bonusMana > 0)
-    text->color = rd::Color{1, 0.92f, 0.016f, 1};
+  const Evaluation e = EvaluateAgainstWorn(*s);
+  text->text = e.better ? "+" : "-";
+  text->color = e.better ? rd::Color{0, 1, 0, 1} : rd::Color{1, 0, 0, 1};
+  if (e.special) text->color = rd::Color{1, 0.92f, 0.016f, 1};
 }
 
 }  // namespace general_functions

@@ -2,6 +2,7 @@
 // Rolls a fresh item: kind, picture, name, bonuses, properties and description,
 // from the hero's level. Carried by the random item templates next to itemstats;
 // runs once, after the creator had its chance to preset a kind or `randomized`.
+#include <cstddef>
 #include <string>
 
 #include "platform/component.h"
@@ -27,4 +28,15 @@ class itemgeneration : public rd::Component {
 namespace general_functions {
 // Places a "+" or "-" marker on a fresh item, comparing it with what the hero wears.
 void EvaluateItem(rd::Entity* item);
+
+// The comparison the marker shows: the equipment slot of the item's kind (0 for
+// kinds that are not worn), whether its strength and endurance add up to at least
+// those of the item worn there, and whether it has a special property.
+struct Evaluation {
+  size_t slot = 0;
+  bool better = true;
+  bool special = false;
+};
+Evaluation EvaluateAgainstWorn(const itemstats& item);
+size_t equipmentSlotOf(const std::string& kind);
 }  // namespace general_functions

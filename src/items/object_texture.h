@@ -1,6 +1,8 @@
 #pragma once
-// Gives its entity's renderer a picture chosen in the scene.
+// Pictures set when an entity is created: one chosen in the scene
+// (object_texture), or one drawn from a few (pick1of).
 #include <memory>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/texture.h"
@@ -8,6 +10,13 @@
 class object_texture : public rd::Component {
  public:
   std::shared_ptr<rd::Texture> ObjTexture;
+
+  void start() override;
+};
+
+class pick1of : public rd::Component {
+ public:
+  std::vector<std::shared_ptr<rd::Texture>> frames;
 
   void start() override;
 };

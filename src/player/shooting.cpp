@@ -44,14 +44,15 @@ itemstats* worn(int slot) {
   return e ? e->get<itemstats>() : nullptr;
 }
 
-rd::Entity* spawnWithImpulse(const std::string& templateName, rd::Vec3 at, const rd::Quat& rotation, rd::Vec3 impulse) {
+}  // namespace
+
+rd::Entity* shooting::spawnWithImpulse(const std::string& templateName, rd::Vec3 at, const rd::Quat& rotation,
+                                       rd::Vec3 impulse) {
   rd::Entity* e = rd::engine().instantiate(templateName, at, rotation);
   if (!e) return nullptr;
   if (auto* body = e->get<rd::Rigidbody>()) body->addImpulse(impulse);
   return e;
 }
-
-}  // namespace
 
 float shooting::aimYaw(float h, float v) { return std::atan2(h, v) * 180.0f / 3.1415927f + 135.0f; }
 
@@ -263,8 +264,9 @@ void shooting::showbackweapon() {
 }
 
 void shooting::showbacshield() {
-  if (rd::Entity* e = hand("shieldsprite"))
-    if (auto* r = e->get<rd::SpriteRenderer>()) r->enabled = true;
+  // Shown again only if a shield is still worn: a bow or a drop during the
+  // protection must not bring back a shield the hero no longer holds.
+  if (inventory::shieldequipped) general_functions::ChangeShield(true);
 }
 
 void shooting::weapontorh() { placeHand("weaponsprite", rd::Vec3(1, 0, -0.066f), 1); }
@@ -337,6 +339,16 @@ RD_COMPONENT(shooting, "shooting") {
       .op("DeactivatevUSE", &shooting::DeactivatevUSE)
       .op("OpenBackpack", &shooting::OpenBackpack)
       .op("PlantBomb", &shooting::PlantBomb)
+      .op("UsePotion", &shooting::UsePotion)
+      .op("SkillAtk", &shooting::SkillAtk)
+      .op("SkillSlow", &shooting::SkillSlow)
+      .op("SkillUE", &shooting::SkillUE)
+      .op("SkillDef", &shooting::SkillDef)
+      .op("enablePickaxe", &shooting::enablePickaxe)
+      .op("reactivateAtkSkill", &shooting::reactivateAtkSkill)
+      .op("reactivateDefSkill", &shooting::reactivateDefSkill)
+      .op("reactivateUEskill", &shooting::reactivateUEskill)
+      .op("deactivateSkillSlow", &shooting::deactivateSkillSlow)
       .op("healing", &shooting::healing)
       .op("checkIfFallen", &shooting::checkIfFallen)
       .op("reload", &shooting::reload)
@@ -346,5 +358,4 @@ RD_COMPONENT(shooting, "shooting") {
       .op("weapontolh", &shooting::weapontolh)
       .op("shieldtorh", &shooting::shieldtorh)
       .op("shieldtolh", &shooting::shieldtolh);
-  // The skills and potions join this table as they are built (skills.cpp).
 }

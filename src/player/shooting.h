@@ -9,6 +9,7 @@
 #include "platform/entity_ref.h"
 #include "platform/field_codec.h"
 #include "platform/math.h"
+#include "platform/routine.h"
 
 namespace rd {
 class Component;
@@ -57,6 +58,10 @@ class shooting : public rd::Component {
   void reactivateDefSkill();
   void reactivateUEskill();
   void deactivateSkillSlow();
+  // The wand skill's growing star of fire and its closing blast.
+  rd::Routine DrawStar();
+  // The item whose pickaxe the rage attack holds back for its second, if any.
+  rd::Entity* pickaxeHeldFrom() const { return pickaxeHeld_.get(); }
 
   void checkIfFallen();
   void reload();
@@ -73,6 +78,11 @@ class shooting : public rd::Component {
 
   // The aim yaw for a stick deflection, in degrees about the vertical axis.
   static float aimYaw(float h, float v);
+  // Places a copy of a template and pushes its rigid body, if it has one.
+  static rd::Entity* spawnWithImpulse(const std::string& templateName, rd::Vec3 at, const rd::Quat& rotation,
+                                      rd::Vec3 impulse);
+  // The projectile of the weapon worn now: fireballs for a wand, arrows otherwise.
+  static const char* wornProjectile();
 
  private:
   // True when the stick swung the sword or aimed the bow or wand.
@@ -91,6 +101,7 @@ class shooting : public rd::Component {
 
   rd::EntityRef holder_;   // the drawn bow or wand, tagged "bow"
   bool padInUse_ = false;  // the gamepad's stick swung or aimed and has not come back to rest
+  rd::EntityRef pickaxeHeld_;  // the weapon the rage attack took the pickaxe from
 };
 
 // Whether a press of the use button reaches this interactable now. Each press

@@ -49,7 +49,7 @@ namespace {
 // Every field a run can change, once: the defaults live only in data.h.
 // clang-format off
 #define RD_DATA_STATE(X)                                                                                   \
-  X(defaultSkin) X(sprite1) X(sprite2) X(spritespersecond) X(divProtState) X(fireRate)                     \
+  X(defaultSkin) X(sprite1) X(sprite2) X(spritespersecond) X(divProtState) X(rageActive) X(fireRate)                     \
   X(hp) X(mp) X(currenthp) X(currentmp) X(totalhp) X(totalmp) X(exp) X(level) X(remainingsp) X(expgate)  \
   X(strength) X(endurance) X(agility) X(luck) X(totalstrength) X(totalendurance) X(totalagility)          \
   X(totalluck) X(gold) X(diamonds) X(dungeondifficulty) X(monsterskilled) X(mapAvailable) X(levelName)    \

@@ -20,6 +20,8 @@ struct data {
 
   // Combat state.
   static inline int divProtState = 1;
+  // The rage attack is on: the totals are derived with doubled strength.
+  static inline bool rageActive = false;
   static inline float fireRate = 0.05f;
 
   // Vitals.

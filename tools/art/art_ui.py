@@ -509,6 +509,10 @@ def build():
     add("ui/panel_paper", frame(48, 48, rim="u", rim_hi="t", rim_lo="n", inside="a", studs="Y"))
     add("ui/slot", _slot())
     add("ui/slot_selected", _slot(sel=True))
+    # the backpack: an empty slot shows its frame through a clear picture, and
+    # the selection is a frame drawn over the item
+    add("ui/slot_empty", blank())
+    add("ui/selector", _selector())
     add("ui/button", button(False))
     add("ui/button_pressed", button(True))
     add("ui/joystick_base", joystick_base())
@@ -654,6 +658,17 @@ def _slot(sel=False):
     if sel:
         box(img, 0, 0, 15, 15, "Y")
         box(img, 1, 1, 14, 14, "y")
+    return img
+
+
+def _selector():
+    img = blank()
+    box(img, 0, 0, 15, 15, "K")
+    box(img, 1, 1, 14, 14, "Y")
+    box(img, 2, 2, 13, 13, "y")
+    # brighter corners, so the frame reads over light pictures too
+    for x, y in ((1, 1), (14, 1), (1, 14), (14, 14)):
+        put(img, x, y, "W")
     return img
 
 

@@ -449,9 +449,7 @@ def dungeon2():
              "components": [{"type": "Camera", "orthographicSize": 5}, {"type": "CameraController"}]},
             {"name": "dungeon", "comment": "Lays out the floor from the pools below when the scene starts.",
              "components": [{"type": "initiateDungeon2", "debrisGFX": DEBRIS_PICTURES}]}]
-    ents += [{"name": "chest", "tag": "chest", "position": parked, "rotation": FLAT,
-              "components": [{"type": "SpriteRenderer", "texture": "qelmSprites/Objects/chest", "sortingOrder": 1},
-                             {"type": "BoxCollider", "size": [1.6, 1, 1.6]}]}] * DUNGEON_POOLS["chest"]
+    ents += [{"template": "chest", "position": parked}] * DUNGEON_POOLS["chest"]
     ents += [{"name": "debris", "tag": "debris", "position": parked, "rotation": FLAT,
               "components": [{"type": "SpriteRenderer"}]}] * DUNGEON_POOLS["debris"]
     ents += [{"name": "mobSpawner", "tag": "enemy", "position": parked,
