@@ -17,7 +17,7 @@
 #include "platform/component_registry.h"
 #include "platform/components/physics_components.h"
 #include "platform/engine.h"
-#include "player/shooting.h"
+#include "player/backpack_use.h"
 #include "presentation/notices.h"
 #include "state/data.h"
 #include "state/itemstats.h"
@@ -39,10 +39,6 @@ bool isHeroOrPart(const rd::Entity* e, const rd::Entity* hero) {
   for (; e; e = e->parent())
     if (e == hero) return true;
   return false;
-}
-
-void setProjectile(const char* name) {
-  if (shooting* s = shooting::hero()) s->currentArrow = rd::TemplateRef{name};
 }
 
 using Cell = std::pair<int, int>;
@@ -159,48 +155,9 @@ bool equipBackpackSlot(int slot, std::string& error) {
     error = "equip: backpack slot " + std::to_string(slot) + " holds " + kind + ", which is not worn";
     return false;
   }
-  // The backpack screen's rule of equipping (announce, then by kind); the loaded
-  // equipment of a continued game follows its own, slightly different rule.
-  general_functions::showOSmessage("The " + s->itemName + " equipped", 1.2f, rd::Color{1, 0.92f, 0.016f, 1}, true);
-  if (kind == "armor") {
-    inventory::inv[0] = item;
-  } else if (kind == "helmet") {
-    inventory::inv[1] = item;
-  } else if (kind == "weapon") {
-    inventory::inv[2] = item;
-    inventory::weaponequipped = true;
-    inventory::weapon_wandequipped = inventory::weapon_bowequipped = false;
-    general_functions::ChangeWeapon(true);
-  } else if (kind == "shield") {
-    inventory::inv[3] = item;
-    rd::Entity* w = inventory::inv[2].get();
-    itemstats* ws = w ? w->get<itemstats>() : nullptr;
-    if (ws && ws->typeOfItem == "weapon_bow") {
-      inventory::inv[2] = inventory::makeDefaultItem(2);
-      inventory::weaponequipped = inventory::weapon_bowequipped = false;
-    }
-    inventory::shieldequipped = true;
-    general_functions::ChangeShield(true);
-  } else if (kind == "weapon_bow") {
-    inventory::inv[2] = item;
-    inventory::inv[3] = inventory::makeDefaultItem(3);
-    general_functions::ShowWeaponOnBow();
-    inventory::weapon_bowequipped = true;
-    inventory::weapon_wandequipped = inventory::weaponequipped = inventory::shieldequipped = false;
-    setProjectile("arrow-attackp");
-    general_functions::ChangeShield(false);
-    general_functions::ChangeWeapon(false);
-  } else if (kind == "weapon_wand") {
-    inventory::inv[2] = item;
-    general_functions::ShowWeaponOnBow();
-    inventory::weapon_wandequipped = true;
-    inventory::weaponequipped = inventory::weapon_bowequipped = false;
-    setProjectile("fireball-attackp");
-    general_functions::ChangeShield(true);
-    general_functions::ChangeWeapon(false);
-  }
-  inventory::applyitem();
-  general_functions::updateEQ();
+  // The backpack screen's rule of equipping; the loaded equipment of a continued
+  // game follows its own, slightly different rule.
+  general_functions::UseBackpackItem(slot);
   return true;
 }
 

@@ -245,8 +245,8 @@ Evaluation EvaluateAgainstWorn(const itemstats& s) {
   if (rd::Entity* w = inventory::inv[e.slot].get())
     if (auto* ws = w->get<itemstats>()) worn = std::int64_t{ws->itemstrength} + ws->itemendurance;
   e.better = std::int64_t{s.itemstrength} + s.itemendurance >= worn;
-  e.special = s.isPickaxe || s.isLifesteal || s.isTripleShot || s.isFireResist || s.isDPreducer ||
-              s.isDamageReducing || s.isEvasion || s.bonusMana > 0;
+  e.special = s.isPickaxe || s.isLifesteal || s.isTripleShot || s.isFireResist || s.isDPreducer || s.isDamageReducing ||
+              s.isEvasion || s.bonusMana > 0;
   return e;
 }
 

@@ -17,7 +17,11 @@ struct Refusal {
 }  // namespace
 
 void pickup::onTriggerStay(rd::Entity& other) {
-  if (other.tag != "Pbody" || !rd::usePulse().take(*this)) return;
+  if (other.tag != "Pbody") return;
+  // Carried items are parked out of sight, but heights do not part zones on the
+  // play plane: a hero at the parking place must not take them a second time.
+  if (inventory::isInBackpackOrDepot(&entity())) return;
+  if (!rd::usePulse().take(*this)) return;
   const int slot = inventory::firstFreeBackpackSlot();
   if (slot < 0) {
     // The item stays where it lies; the player is told why.

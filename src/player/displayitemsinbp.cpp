@@ -58,7 +58,7 @@ void displayitemsinbp::start() {
   setText(GoldText, "x" + std::to_string(data::gold));
   setText(diamondText, "x" + std::to_string(data::diamonds));
   selectindex = 0;
-  tabofitems = {item0,  item1,  item2,  item3,  item4,  item5,  item6,  item7,  item8,  item9,  item10,
+  tabofitems = {item0,  item1,  item2,  item3,  item4,  item5,  item6,  item7,  item8,  item9, item10,
                 item11, item12, item13, item14, item15, item16, item17, item18, item19, item20};
   redraw();
   MarkEquippedItems();
@@ -171,7 +171,10 @@ std::string displayitemsinbp::evaluationText(const itemstats& item) {
   const long long theirs = worn ? static_cast<long long>(worn->itemstrength) + worn->itemendurance : 0;
   const std::string against = worn && !worn->itemName.empty() ? worn->itemName : "what you wear";
   std::string out = std::string(e.better ? "+ " : "- ") +
-                    (mine > theirs ? "Better than " : mine == theirs ? "As good as " : "Weaker than ") + against;
+                    (mine > theirs    ? "Better than "
+                     : mine == theirs ? "As good as "
+                                      : "Weaker than ") +
+                    against;
   const long long deltas[4] = {
       static_cast<long long>(item.itemstrength) - (worn ? worn->itemstrength : 0),
       static_cast<long long>(item.itemendurance) - (worn ? worn->itemendurance : 0),

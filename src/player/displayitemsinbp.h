@@ -35,9 +35,12 @@ class displayitemsinbp : public rd::Component {
   std::shared_ptr<rd::Texture> empty_item;
   rd::Image* selector = nullptr;
   // The 21 slot pictures, named like their entities.
-  rd::Image *item0 = nullptr, *item1 = nullptr, *item2 = nullptr, *item3 = nullptr, *item4 = nullptr, *item5 = nullptr, *item6 = nullptr;
-  rd::Image *item7 = nullptr, *item8 = nullptr, *item9 = nullptr, *item10 = nullptr, *item11 = nullptr, *item12 = nullptr, *item13 = nullptr;
-  rd::Image *item14 = nullptr, *item15 = nullptr, *item16 = nullptr, *item17 = nullptr, *item18 = nullptr, *item19 = nullptr, *item20 = nullptr;
+  rd::Image *item0 = nullptr, *item1 = nullptr, *item2 = nullptr, *item3 = nullptr, *item4 = nullptr, *item5 = nullptr,
+            *item6 = nullptr;
+  rd::Image *item7 = nullptr, *item8 = nullptr, *item9 = nullptr, *item10 = nullptr, *item11 = nullptr,
+            *item12 = nullptr, *item13 = nullptr;
+  rd::Image *item14 = nullptr, *item15 = nullptr, *item16 = nullptr, *item17 = nullptr, *item18 = nullptr,
+            *item19 = nullptr, *item20 = nullptr;
   rd::Text* itemdescriptor = nullptr;
   rd::Text* GoldText = nullptr;
   rd::Text* diamondText = nullptr;

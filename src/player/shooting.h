@@ -99,8 +99,8 @@ class shooting : public rd::Component {
   rd::Entity* hand(const char* child);
   player_damage* damage();
 
-  rd::EntityRef holder_;   // the drawn bow or wand, tagged "bow"
-  bool padInUse_ = false;  // the gamepad's stick swung or aimed and has not come back to rest
+  rd::EntityRef holder_;       // the drawn bow or wand, tagged "bow"
+  bool padInUse_ = false;      // the gamepad's stick swung or aimed and has not come back to rest
   rd::EntityRef pickaxeHeld_;  // the weapon the rage attack took the pickaxe from
 };
 

@@ -19,11 +19,10 @@ constexpr int kRageMana = 15, kSlowMana = 30, kExplosionMana = 100, kProtectionM
 
 // The wand skill's star, row 0 first, column 0 on the left.
 constexpr std::array<const char*, 18> kStar = {
-    "..XXX.........XXX..", "..X..X.......X..X..", "..X...XX...XX...X..", "...X....XXX....X...",
-    "...X...........X...", "....X.........X....", "....X.........X....", "...X...........X...",
-    "..X.............X..", ".X...............X.", "X.................X", "XXXXXX.......XXXXXX",
-    "......X.....X......", "......X.....X......", ".......X...X.......", ".......X...X.......",
-    "........X.X........", ".........X.........",
+    "..XXX.........XXX..", "..X..X.......X..X..", "..X...XX...XX...X..", "...X....XXX....X...", "...X...........X...",
+    "....X.........X....", "....X.........X....", "...X...........X...", "..X.............X..", ".X...............X.",
+    "X.................X", "XXXXXX.......XXXXXX", "......X.....X......", "......X.....X......", ".......X...X.......",
+    ".......X...X.......", "........X.X........", ".........X.........",
 };
 
 // The eight swings of the rage: where each starts, its yaw and its push.
@@ -179,9 +178,9 @@ rd::Routine shooting::DrawStar() {
     for (int c = 0; c < 19; ++c)
       for (int r = 0; r < 18; ++r)
         if (kStar[r][c] == 'X')
-          fireAt(rd::Vec3(p.x + (static_cast<float>(c) - 9.5f) / spacing, p.y,
-                          p.z + static_cast<float>(r - 9) / spacing),
-                 0.3f);
+          fireAt(
+              rd::Vec3(p.x + (static_cast<float>(c) - 9.5f) / spacing, p.y, p.z + static_cast<float>(r - 9) / spacing),
+              0.3f);
     spacing -= 0.8f;
     if (wave == 8) break;
     co_await rd::seconds(0.1f);

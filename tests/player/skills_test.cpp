@@ -115,7 +115,7 @@ TEST_F(Skills, RageDoublesTheStrengthAndSwingsEightTimesAround) {
   const struct {
     rd::Vec3 offset;
     float yaw;
-  } expected[] = {{{0, 0, 1}, 135}, {{1, 0, 1}, 180},  {{0, 0, -1}, 315}, {{1, 0, -1}, 270},
+  } expected[] = {{{0, 0, 1}, 135}, {{1, 0, 1}, 180}, {{0, 0, -1}, 315}, {{1, 0, -1}, 270},
                   {{-1, 0, 0}, 45}, {{-1, 0, 1}, 90}, {{1, 0, 0}, 225},  {{-1, 0, -1}, 360}};
   for (size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
@@ -245,9 +245,9 @@ TEST_F(Skills, TheExplosionClosesWithFiveFiresSmokeAndTheBlastOnTheHero) {
   const uint64_t since = mark();
   // The last fires and smoke: a, b, then the smoke's chance (1 makes smoke) and its e, f, g, h.
   engine->random.script({-5, 5, 1, 6, 0, 3, -2,  // a fire, then smoke
-                         0, 0, 4,                 // a fire alone
-                         2, 0, 1, 2, 3, 4, 5,     // a fire and smoke
-                         1, 1, 0, 3, 3, 2});
+                         0,  0, 4,               // a fire alone
+                         2,  0, 1, 2, 3, 4, 5,   // a fire and smoke
+                         1,  1, 0, 3, 3, 2});
   runSeconds(0.1);
   std::vector<rd::Entity*> fires;
   for (rd::Entity* e : placed("fire(Clone)"))
