@@ -220,7 +220,8 @@ void displayitemsinbp::dropitem() {
   // the copy on the floor is the one the player keeps.
   if (hero && hero->pickaxeHeldFrom() == item) hero->enablePickaxe();
   const rd::Vec3 at = hero ? hero->transform().position() : rd::Vec3(0, 0, 0);
-  eng.instantiate(*item, at, rd::Quat(1, 0, 0, 0));
+  // The copy keeps the item's name: a dropped and taken item must not grow "(Clone)"s.
+  if (rd::Entity* copy = eng.instantiate(*item, at, rd::Quat(1, 0, 0, 0))) copy->name = item->name;
   inventory::unequip(item);
   inventory::applyitem();
   general_functions::updateEQ();
