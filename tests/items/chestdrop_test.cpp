@@ -59,9 +59,9 @@ TEST_F(OpenedChest, BlowsBreakItByTheHerosStrength) {
   for (const Case& c : {Case{25, 1}, Case{100, 1}, Case{9, 3}, Case{24, 2}}) {
     SCOPED_TRACE(c.strength);
     data::totalstrength = c.strength;
-    rd::Entity* chest = open({3});
+    rd::EntityRef chest = open({3});
     int hits = 0;
-    while (!chest->isRemoved() && hits < 10) {
+    while (chest && hits < 10) {
       chest->get<chestdrop>()->onCollisionEnter(bullet("Bullet"));
       ++hits;
     }

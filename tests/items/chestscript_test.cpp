@@ -59,27 +59,28 @@ TEST_F(Chests, AChestRollsWhatItHoldsUnlessTheSceneSaysSo) {
 }
 
 TEST_F(Chests, UsingAChestOpensItOrWakesTheMimic) {
-  rd::Entity* loot = chest(3);
+  rd::EntityRef loot = chest(3);
+  const rd::Vec3 where = loot->transform.position();
   use();
-  EXPECT_TRUE(loot->isRemoved());
+  EXPECT_FALSE(loot);
   ASSERT_EQ(count("open_chest(Clone)"), 1u);
-  EXPECT_EQ(placed("open_chest(Clone)")[0]->transform.position(), loot->transform.position());
+  EXPECT_EQ(placed("open_chest(Clone)")[0]->transform.position(), where);
   runSeconds(1);
-  rd::Entity* mimic = chest(1);
+  rd::EntityRef mimic = chest(1);
   use();
-  EXPECT_TRUE(mimic->isRemoved());
+  EXPECT_FALSE(mimic);
   EXPECT_EQ(count("enemy_mimic(Clone)"), 1u);
 }
 
 TEST_F(Chests, AChestOutOfReachOrWithoutTheUseButtonStaysShut) {
-  rd::Entity* far = engine->instantiate("chest", heroAt() + rd::Vec3(6, -1, 0));
+  rd::EntityRef far = engine->instantiate("chest", heroAt() + rd::Vec3(6, -1, 0));
   far->get<chestscript>()->spawner = 3;
-  rd::Entity* near = chest(4);
+  rd::EntityRef near = chest(4);
   runSeconds(0.5);
-  EXPECT_FALSE(near->isRemoved()) << "standing beside it is not enough";
+  EXPECT_TRUE(near) << "standing beside it is not enough";
   use();
-  EXPECT_TRUE(near->isRemoved());
-  EXPECT_FALSE(far->isRemoved());
+  EXPECT_FALSE(near);
+  EXPECT_TRUE(far);
 }
 
 TEST_F(Chests, ThePadlockTakesAKeyAndTheLuckDecidesTheEpicItem) {
@@ -93,35 +94,35 @@ TEST_F(Chests, ThePadlockTakesAKeyAndTheLuckDecidesTheEpicItem) {
     SCOPED_TRACE(std::to_string(c.luck) + " drawing " + std::to_string(c.draw));
     data::luck = c.luck;
     data::totalluck = 0;  // the base attribute decides
-    rd::Entity* locked = chest(2);
+    rd::EntityRef locked = chest(2);
     key(5);
     const size_t before = count("itemEpic(Clone)");
     engine->random.script({c.draw});
     locked->get<chestscript>()->openChest();
     EXPECT_FALSE(inventory::backpack[5]) << "the key is used";
     EXPECT_EQ(count("itemEpic(Clone)") - before, c.epic ? 1u : 0u);
-    EXPECT_EQ(picture(locked)->name, "chestPadlockOpened");
-    EXPECT_FALSE(locked->isRemoved());
+    EXPECT_EQ(picture(locked.get())->name, "chestPadlockOpened");
+    EXPECT_TRUE(locked);
     engine->random.clearScript();
-    engine->destroy(locked);
+    engine->destroy(locked.get());
     runFrames(1);
   }
   EXPECT_EQ(notices("KEY USED"), std::size(cases));
 }
 
 TEST_F(Chests, WithoutAKeyThePadlockTakesNothingAndSaysNothing) {
-  rd::Entity* locked = chest(2);
+  rd::EntityRef locked = chest(2);
   rd::Entity* food = engine->createEntity("food");
   food->add<itemstats>()->typeOfItem = "food";
   inventory::backpack[0] = food;
   use();
   EXPECT_TRUE(inventory::backpack[0]);
-  EXPECT_EQ(picture(locked)->name, "chestPadlock");
+  EXPECT_EQ(picture(locked.get())->name, "chestPadlock");
   EXPECT_EQ(notices("KEY USED"), 0u);
 }
 
 TEST_F(Chests, EveryFurtherKeyOnAnOpenedPadlockIsTakenForANewDraw) {
-  rd::Entity* locked = chest(2);
+  rd::EntityRef locked = chest(2);
   key(2);
   key(7);
   use();
@@ -130,13 +131,13 @@ TEST_F(Chests, EveryFurtherKeyOnAnOpenedPadlockIsTakenForANewDraw) {
   runSeconds(0.5);
   use();
   EXPECT_FALSE(inventory::backpack[7]);
-  EXPECT_FALSE(locked->isRemoved());
+  EXPECT_TRUE(locked);
 }
 
 TEST_F(Chests, TheEKeyOpensAChestOnceThoughItAlsoPressesTheUseButton) {
   rd::Entity* controls = engine->instantiate("UI/MobileSingleStickControl", rd::Vec3(0, 0, 0));
   controls->name = "MobileSingleStickControl";
-  rd::Entity* locked = chest(2);
+  rd::EntityRef locked = chest(2);
   key(0);
   key(1);
   engine->input.pressKey("e");
@@ -145,7 +146,7 @@ TEST_F(Chests, TheEKeyOpensAChestOnceThoughItAlsoPressesTheUseButton) {
   runFrames(4);
   EXPECT_FALSE(inventory::backpack[0]);
   EXPECT_TRUE(inventory::backpack[1]) << "one press, one key";
-  EXPECT_FALSE(locked->isRemoved());
+  EXPECT_TRUE(locked);
 }
 
 }  // namespace

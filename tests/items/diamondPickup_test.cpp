@@ -11,14 +11,14 @@ namespace {
 
 class Diamonds : public HeroTest {
  protected:
-  float distance(const rd::Entity* d) const {
+  float distance(const rd::EntityRef& d) const {
     const rd::Vec3 g = d->transform.position() - heroAt();
     return std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
   }
 };
 
 TEST_F(Diamonds, TheMagnetWakesAfterASecondAndPullsFasterEveryFrame) {
-  rd::Entity* d = engine->instantiate("diamond", heroAt() + rd::Vec3(30, -1, 0));
+  rd::EntityRef d = engine->instantiate("diamond", heroAt() + rd::Vec3(30, -1, 0));
   runFrames(1);
   auto* magnet = d->get<coinmagnet>();
   EXPECT_FALSE(magnet->enabled);
@@ -34,7 +34,7 @@ TEST_F(Diamonds, TheMagnetWakesAfterASecondAndPullsFasterEveryFrame) {
   EXPECT_NEAR(magnet->magnetSpeed, speed + 0.001f, 1e-6);
   // No range limit: it reaches him, and his body takes it.
   runSeconds(6);
-  EXPECT_TRUE(d->isRemoved());
+  EXPECT_FALSE(d);
   EXPECT_EQ(data::diamonds, 1);
 }
 

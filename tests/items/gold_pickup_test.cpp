@@ -48,7 +48,7 @@ TEST_F(Coins, TheHeroTakesACoinByTouchingIt) {
   rd::Entity* coin = engine->instantiate("goldcoin", rd::Vec3(40, 2, 40));
   runFrames(1);
   coin->get<gold_pickup>()->onTriggerEnter(*hero->find("body"));
-  EXPECT_FALSE(coin->isRemoved()) << "the body zone is not the hero";
+  EXPECT_FALSE(coin->isRemoved()) << "the body zone is not the hero";  // still this frame
   coin->get<gold_pickup>()->onTriggerEnter(*hero);
   coin->get<gold_pickup>()->onTriggerEnter(*hero);
   EXPECT_TRUE(coin->isRemoved());

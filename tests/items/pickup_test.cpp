@@ -61,12 +61,12 @@ TEST_F(Pickups, AnItemOutOfReachIsNotTaken) {
 TEST_F(Pickups, AFullBackpackLeavesTheItemLyingAndSaysSoOncePerPress) {
   fill(21);
   rd::Entity* first = item();
-  rd::Entity* second = item({-0.5f, -1, 0});
+  rd::EntityRef second = item({-0.5f, -1, 0});
   const rd::Vec3 where = first->transform.position();
   use();
   EXPECT_EQ(first->transform.position(), where);
   EXPECT_FALSE(first->persistent());
-  EXPECT_FALSE(second->isRemoved());
+  EXPECT_TRUE(second);
   EXPECT_EQ(notices("Your backpack is full"), 1u) << "two items under the hero, one notice";
   inventory::backpack[20].reset();
   use();
@@ -75,15 +75,16 @@ TEST_F(Pickups, AFullBackpackLeavesTheItemLyingAndSaysSoOncePerPress) {
 
 TEST_F(Pickups, WhatVanishesWithAPickupGoesOnTheSamePress) {
   rd::Entity* lying = item();
-  rd::Entity* marker = engine->createEntity("marker");
-  marker->transform.setPosition(lying->transform.position());
-  auto* zone = marker->add<rd::BoxCollider>();
+  rd::Entity* markerEntity = engine->createEntity("marker");
+  rd::EntityRef marker = markerEntity;
+  markerEntity->transform.setPosition(lying->transform.position());
+  auto* zone = markerEntity->add<rd::BoxCollider>();
   zone->isTrigger = true;
-  marker->add<DestroyOnPickup>();
+  markerEntity->add<DestroyOnPickup>();
   runSeconds(0.2);
-  EXPECT_FALSE(marker->isRemoved());
+  EXPECT_TRUE(marker);
   use();
-  EXPECT_TRUE(marker->isRemoved());
+  EXPECT_FALSE(marker);
   EXPECT_EQ(inventory::backpack[0].get(), lying);
 }
 

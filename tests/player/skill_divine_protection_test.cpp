@@ -17,10 +17,12 @@ class Protection : public HeroTest {
     inventory::inv[3] = shield;
     protection = engine->instantiate("divineprotection", heroAt() + rd::Vec3(0, 1, 0));
     ASSERT_NE(protection, nullptr);
+    protectionId = protection->id();
     runFrames(1);
   }
   rd::SpriteRenderer* sprite() const { return protection->get<rd::SpriteRenderer>(); }
   rd::Entity* protection = nullptr;
+  uint64_t protectionId = 0;
 };
 
 TEST_F(Protection, TheWornShieldFloatsOverTheHeroAndFollowsHim) {
@@ -47,7 +49,8 @@ TEST_F(Protection, ItBlinksFromTheThirdSecondAndIsShownAtTheEnd) {
   }
   EXPECT_EQ(data::divProtState, 0);
   runSeconds(0.3);
-  EXPECT_TRUE(protection->isRemoved() || !protection->activeInHierarchy());
+  rd::Entity* left = engine->byId(protectionId);
+  EXPECT_TRUE(!left || left->isRemoved());
   EXPECT_EQ(data::divProtState, 1);
 }
 

@@ -30,6 +30,19 @@ class Skills : public HeroTest {
     inventory::shieldequipped = true;
     return *s;
   }
+  // The skill of a weapon kind (none: the shield's) and its ready flag.
+  void useSkill(Kind k) {
+    if (k == Kind::sword) controller->SkillAtk();
+    if (k == Kind::bow) controller->SkillSlow();
+    if (k == Kind::wand) controller->SkillUE();
+    if (k == Kind::none) controller->SkillDef();
+  }
+  bool ready(Kind k) const {
+    return k == Kind::sword  ? controller->atkskillready
+           : k == Kind::bow  ? controller->atkslowskillready
+           : k == Kind::wand ? controller->ueskillready
+                             : controller->defskillready;
+  }
   bool shieldShown() const { return hero->find("shieldsprite")->get<rd::SpriteRenderer>()->enabled; }
   std::vector<std::string> notices() const {
     std::vector<std::string> out;
@@ -44,16 +57,14 @@ struct SkillCase {
   int mana;
   double lock;
   Kind weapon;  // none: a shield
-  void (shooting::*use)();
-  bool shooting::*ready;
 };
 
 TEST_F(Skills, EachSkillCostsItsManaAndLocksForItsTime) {
   const SkillCase cases[] = {
-      {"rage", 15, 2, Kind::sword, &shooting::SkillAtk, &shooting::atkskillready},
-      {"slowing arrows", 30, 3, Kind::bow, &shooting::SkillSlow, &shooting::atkslowskillready},
-      {"explosion", 100, 10, Kind::wand, &shooting::SkillUE, &shooting::ueskillready},
-      {"divine protection", 40, 5, Kind::none, &shooting::SkillDef, &shooting::defskillready},
+      {"rage", 15, 2, Kind::sword},
+      {"slowing arrows", 30, 3, Kind::bow},
+      {"explosion", 100, 10, Kind::wand},
+      {"divine protection", 40, 5, Kind::none},
   };
   for (const SkillCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,22 +74,22 @@ TEST_F(Skills, EachSkillCostsItsManaAndLocksForItsTime) {
       wear(c.weapon);
     // One short: nothing happens, and the skill stays ready.
     data::currentmp = c.mana - 1;
-    (controller->*c.use)();
+    useSkill(c.weapon);
     EXPECT_EQ(data::currentmp, c.mana - 1);
-    EXPECT_TRUE(controller->*c.ready);
+    EXPECT_TRUE(ready(c.weapon));
     // Exactly enough: it works and leaves nothing.
     data::currentmp = c.mana;
-    (controller->*c.use)();
+    useSkill(c.weapon);
     EXPECT_EQ(data::currentmp, 0);
-    EXPECT_FALSE(controller->*c.ready);
+    EXPECT_FALSE(ready(c.weapon));
     // Locked: a second press costs nothing.
     data::currentmp = 200;
-    (controller->*c.use)();
+    useSkill(c.weapon);
     EXPECT_EQ(data::currentmp, 200);
     runSeconds(c.lock - 0.05);
-    EXPECT_FALSE(controller->*c.ready);
+    EXPECT_FALSE(ready(c.weapon));
     runSeconds(0.1);
-    EXPECT_TRUE(controller->*c.ready);
+    EXPECT_TRUE(ready(c.weapon));
     runSeconds(2);  // what the skill left behind goes
     inventory::weaponequipped = inventory::weapon_bowequipped = inventory::weapon_wandequipped = false;
     inventory::shieldequipped = false;
@@ -426,7 +437,7 @@ TEST_F(Bombs, PlantingTakesTheBombInTheLowestSlot) {
   inventory::backpack[1] = food;
   controller->PlantBomb();
   EXPECT_FALSE(inventory::backpack[3]);
-  EXPECT_TRUE(carried[0]->isRemoved());
+  EXPECT_TRUE(carried[0]->isRemoved()) << "in the same frame";
   EXPECT_TRUE(inventory::backpack[4]);
   EXPECT_TRUE(inventory::backpack[1]) << "only a bomb goes";
   ASSERT_EQ(count("bomb(Clone)"), 1u);
