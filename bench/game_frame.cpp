@@ -13,9 +13,10 @@
 //               that loads the scene and the first frame of the new floor
 //
 // Each reports the allocations per frame once warm (`news`: C++ operator new;
-// `mallocs`: every malloc of the process, the libraries' included) and the
-// resident memory (`rss_mb`).
+// `mallocs`: every malloc of the process, the libraries' included), the
+// resident memory (`rss_mb`) and what of it the heap holds in use (`heap_mb`).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -253,6 +254,7 @@ struct GameWorld {
     state.counters["sprites"] = sprites;
     state.counters["monsters"] = monsters;
     state.counters["rss_mb"] = residentMb();
+    state.counters["heap_mb"] = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
     if (auto* physics = rd::PhysicsSystem::of(*engine)) {
       state.counters["bodies"] = static_cast<double>(physics->bodyCount());
       state.counters["fixtures"] = static_cast<double>(physics->fixtureCount());
