@@ -46,19 +46,12 @@ nlohmann::json componentFields(const rd::Entity& e, bool gameOnly) {
   return out;
 }
 
-std::string withoutClone(const std::string& name) {
-  static const std::string kClone = "(Clone)";
-  if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
-    return name.substr(0, name.size() - kClone.size());
-  return name;
-}
-
 nlohmann::json entities(const rd::Engine& engine, const std::vector<std::string>& wanted) {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& e : engine.allEntities()) {
     if (e->isRemoved() || !e->activeInHierarchy()) continue;
     bool match = false;
-    for (const std::string& w : wanted) match |= e->tag == w || e->name == w || withoutClone(e->name) == w;
+    for (const std::string& w : wanted) match |= e->tag == w || e->name == w || rd::withoutClone(e->name) == w;
     if (!match) continue;
     out.push_back(
         {{"name", e->name}, {"tag", e->tag}, {"position", position(*e)}, {"components", componentFields(*e, true)}});

@@ -28,13 +28,6 @@ namespace {
 const std::array<const char*, 9> kKinds = {"armor",       "helmet", "shield", "weapon",    "weapon_bow",
                                            "weapon_wand", "food",   "bomb",   "townscroll"};
 
-std::string withoutClone(const std::string& name) {
-  static const std::string kClone = "(Clone)";
-  if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
-    return name.substr(0, name.size() - kClone.size());
-  return name;
-}
-
 bool isHeroOrPart(const rd::Entity* e, const rd::Entity* hero) {
   for (; e; e = e->parent())
     if (e == hero) return true;
@@ -173,7 +166,7 @@ bool gotoEntity(rd::Engine& engine, const std::string& nameOrTag, std::string& e
   float best = std::numeric_limits<float>::max();
   for (const auto& e : engine.allEntities()) {
     if (e->isRemoved() || !e->activeInHierarchy() || isHeroOrPart(e.get(), hero)) continue;
-    if (e->tag != nameOrTag && e->name != nameOrTag && withoutClone(e->name) != nameOrTag) continue;
+    if (e->tag != nameOrTag && e->name != nameOrTag && rd::withoutClone(e->name) != nameOrTag) continue;
     const float d = flat(e->transform.position(), from);
     if (d < best) best = d, target = e.get();
   }

@@ -6,13 +6,10 @@
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/visibility.h"
 
 namespace rd {
-
-namespace {
-constexpr float kToRad = 3.14159265358979323846f / 180.0f;
-}  // namespace
 
 ScreenLayout screenLayout(int w, int h) {
   ScreenLayout l;
@@ -24,7 +21,7 @@ ScreenLayout screenLayout(int w, int h) {
 
 Vec2 CanvasFrame::toWindow(Vec2 u, const WorldView* view) const {
   if (screenSpace || !view) return u * scale;
-  float a = angleDegrees * kToRad;
+  float a = angleDegrees * kDegToRad;
   float ca = std::cos(a), sa = std::sin(a);
   Vec2 d = u * unitsPerLayout;
   Vec3 w = worldOrigin + Vec3(d.x * ca + d.y * sa, 0, -d.x * sa + d.y * ca);
@@ -36,7 +33,7 @@ Vec2 CanvasFrame::fromWindow(Vec2 p, const WorldView* view) const {
   if (screenSpace || !view) return scale > 0 ? p / scale : p;
   Vec3 w = view->screenToWorld({p.x, view->height - p.y});
   Vec2 d{w.x - worldOrigin.x, w.z - worldOrigin.z};
-  float a = angleDegrees * kToRad;
+  float a = angleDegrees * kDegToRad;
   float ca = std::cos(a), sa = std::sin(a);
   // Inverse of the clockwise turn.
   Vec2 u{d.x * ca - d.y * sa, d.x * sa + d.y * ca};

@@ -113,4 +113,11 @@ std::string Entity::path() const {
   return parent_->path() + "/" + name;
 }
 
+std::string withoutClone(const std::string& name) {
+  static const std::string kClone = "(Clone)";
+  if (name.size() > kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
+    return name.substr(0, name.size() - kClone.size());
+  return name;
+}
+
 }  // namespace rd

@@ -118,4 +118,7 @@ class Entity {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// An instance's name without the "(Clone)" the engine gives copies of a template.
+std::string withoutClone(const std::string& name);
+
 }  // namespace rd

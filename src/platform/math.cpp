@@ -4,14 +4,10 @@
 
 namespace rd {
 
-namespace {
-constexpr float kDeg = 3.14159265358979323846f / 180.0f;
-}
-
 Quat eulerDegrees(const Vec3& d) {
-  Quat qx = glm::angleAxis(d.x * kDeg, Vec3(1, 0, 0));
-  Quat qy = glm::angleAxis(d.y * kDeg, Vec3(0, 1, 0));
-  Quat qz = glm::angleAxis(d.z * kDeg, Vec3(0, 0, 1));
+  Quat qx = glm::angleAxis(d.x * kDegToRad, Vec3(1, 0, 0));
+  Quat qy = glm::angleAxis(d.y * kDegToRad, Vec3(0, 1, 0));
+  Quat qz = glm::angleAxis(d.z * kDegToRad, Vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -35,7 +31,7 @@ Vec3 toEulerDegrees(const Quat& q) {
     if (deg >= 359.9995f) deg = 0;
     return deg;
   };
-  return {wrap(x / kDeg), wrap(y / kDeg), wrap(z / kDeg)};
+  return {wrap(x / kDegToRad), wrap(y / kDegToRad), wrap(z / kDegToRad)};
 }
 
 }  // namespace rd

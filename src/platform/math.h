@@ -15,6 +15,8 @@ constexpr int saturatingInt(std::int64_t v) {
   return static_cast<int>(v);
 }
 
+inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Quat = glm::quat;

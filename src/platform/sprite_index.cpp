@@ -6,6 +6,7 @@
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/entity.h"
+#include "platform/math.h"
 #include "platform/texture.h"
 #include "platform/visibility.h"
 
@@ -47,7 +48,7 @@ bool footprintOf(const SpriteSnapshot& s, float angleDegrees, glm::vec4& out) {
   float w = rect.z / s.pixelsPerUnit * std::fabs(s.scale.x);
   float h = rect.w / s.pixelsPerUnit * std::fabs(s.scale.y);
   // The picture's corners about its pivot, turned as it is drawn.
-  float a = angleDegrees * 3.14159265358979323846f / 180.0f;
+  float a = angleDegrees * kDegToRad;
   float ca = std::cos(a), sa = std::sin(a);
   float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
   for (float u : {-s.pivot.x * w, (1 - s.pivot.x) * w})

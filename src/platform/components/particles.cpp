@@ -5,12 +5,12 @@
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "platform/random.h"
 
 namespace rd {
 
 namespace {
-constexpr float kToRad = 3.14159265358979323846f / 180.0f;
 Color lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -76,12 +76,12 @@ void ParticleEmitter::simulate(float dt, Random& random) {
   Vec3 origin = worldSpace ? transform().position() : Vec3(0, 0, 0);
   for (int i = 0; i < n; ++i) {
     Particle p;
-    float a = (direction + random.rangeF(-spread * 0.5f, spread * 0.5f)) * kToRad;
+    float a = (direction + random.rangeF(-spread * 0.5f, spread * 0.5f)) * kDegToRad;
     float v = random.rangeF(speed.x, speed.y);
     p.velocity = {std::sin(a) * v, 0, std::cos(a) * v};
     p.life = std::max(0.01f, random.rangeF(lifetime.x, lifetime.y));
     if (radius > 0) {
-      float ra = random.rangeF(0, 360) * kToRad;
+      float ra = random.rangeF(0, 360) * kDegToRad;
       float rr = random.rangeF(0, radius);
       p.position = origin + Vec3(std::sin(ra) * rr, 0, std::cos(ra) * rr);
     } else {
