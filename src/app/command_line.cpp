@@ -174,6 +174,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     error = "options --frames and --every need --screenshot FILE";
     return std::nullopt;
   }
+  // A headless run draws nothing, so there would be no picture to write.
+  if (!c.screenshot.empty() && c.headless) {
+    error = "option --screenshot needs a window; leave out --headless (under Xvfb if there is no display)";
+    return std::nullopt;
+  }
   return c;
 }
 

@@ -21,7 +21,10 @@ class Backend {
   virtual int width() const = 0;
   virtual int height() const = 0;
   // Writes the last drawn frame as a PNG; false if this backend cannot.
-  virtual bool screenshot(const std::string& path, std::string* error) { return false; }
+  virtual bool screenshot(const std::string& path, std::string* error) {
+    if (error) *error = "this backend draws no frames";
+    return false;
+  }
   // True while the window is minimised, hidden or out of focus (or the app is in
   // the background): the engine then runs no frames and the game clock stands still.
   virtual bool suspended() const { return false; }
