@@ -105,7 +105,9 @@ int runApplication(int argc, char** argv) {
 
   std::unique_ptr<rd::Backend> backend;
   if (cl->headless) {
-    backend = std::make_unique<rd::HeadlessBackend>();
+    auto headless = std::make_unique<rd::HeadlessBackend>();
+    if (cl->windowWidth > 0) headless->setSize(cl->windowWidth, cl->windowHeight);
+    backend = std::move(headless);
   } else {
     backend = createDesktopBackend(*cl, error);
     if (!backend) {
@@ -153,7 +155,7 @@ int runApplication(int argc, char** argv) {
   // Picture i of a sequence is the frame drawn when the clock reaches --at + i x --every.
   auto shootDue = [&](bool all) {
     while (rc == 0 && shots < cl->screenshotFrames &&
-           (all || engine.time.time >= cl->screenshotAt + shots * cl->screenshotEvery - 1e-9)) {
+           (all || engine.time.runTime >= cl->screenshotAt + shots * cl->screenshotEvery - 1e-9)) {
       std::string file = screenshotFileName(*cl, shots++);
       if (!backend->screenshot(file, &error)) {
         std::fprintf(stderr, "runedeep: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
@@ -169,7 +171,7 @@ int runApplication(int argc, char** argv) {
   auto wallElapsed = [&] { return std::chrono::duration<double>(wallClock::now() - wallStart).count(); };
   while (!engine.quitRequested()) {
     // A report asked for at a time is printed at the first frame start at or after it.
-    for (; nextReport < reportAt.size() && engine.time.time >= reportAt[nextReport] - 1e-9; ++nextReport) {
+    for (; nextReport < reportAt.size() && engine.time.runTime >= reportAt[nextReport] - 1e-9; ++nextReport) {
       ReportOptions at = report;
       at.at = reportAt[nextReport];
       std::printf("%s\n", gameReport(engine, at).c_str());
@@ -177,7 +179,7 @@ int runApplication(int argc, char** argv) {
     if (shooting) {
       shootDue(false);
       if (shots >= cl->screenshotFrames || rc != 0) break;
-    } else if (limit >= 0 && engine.time.time >= limit - 1e-9) {
+    } else if (limit >= 0 && engine.time.runTime >= limit - 1e-9) {
       break;
     }
     if (cl->wallSeconds && wallElapsed() >= *cl->wallSeconds) break;

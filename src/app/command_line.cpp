@@ -57,6 +57,7 @@ const char* commandLineHelp() {
          "  --frames N            write N screenshots from --at on, numbered FILE-000.png ...\n"
          "  --every SECONDS       game time between them (default one frame, 1/60 s)\n"
          "  --fullscreen          start in fullscreen\n"
+         "  --window WxH          the window's size in pixels (also of a headless run's nominal screen)\n"
          "  --validate-content    check every template and scene, exit non-zero on problems\n"
          "  --verbose             also print the debug lines (palette sizes, controls bound to operations\n"
          "                        that do not exist yet)\n"
@@ -158,6 +159,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         c.report = true;
         c.reportAt.push_back(d);
       }
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      const size_t x = v.find('x');
+      uint64_t w = 0, h = 0;
+      if (x == std::string::npos || !toU64(v.substr(0, x), w) || !toU64(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384) {
+        error = "option --window needs WIDTHxHEIGHT, each from 64 to 16384 pixels, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.windowWidth = static_cast<int>(w);
+      c.windowHeight = static_cast<int>(h);
     } else if (a == "--play") {
       if (!value(v)) return std::nullopt;
       if (v != "new" && v != "continue" && v != "bot") {

@@ -26,6 +26,7 @@ struct CommandLine {
   bool validateContent = false;
   bool listComponents = false;
   bool fullscreen = false;
+  int windowWidth = 0, windowHeight = 0;  // 0: the default size
   bool verbose = false;
   bool help = false;
 };

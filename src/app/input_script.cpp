@@ -161,7 +161,7 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
   auto state = std::make_shared<std::pair<std::vector<InputAction>, size_t>>(std::move(actions), 0);
   engine.frameStartHooks.push_back([state, onFailure](rd::Engine& e) {
     auto& [list, next] = *state;
-    while (next < list.size() && list[next].at <= e.time.time + 1e-9) {
+    while (next < list.size() && list[next].at <= e.time.runTime + 1e-9) {
       const InputAction& a = list[next++];
       std::string why;
       if (a.kind == "press") {

@@ -83,6 +83,9 @@ std::string gameReport(const rd::Engine& engine, const ReportOptions& options) {
   nlohmann::json j;
   j["scene"] = engine.sceneName();
   j["time"] = engine.time.time;
+  // The run's clock goes on over a pause; the game's does not.
+  j["runTime"] = engine.time.runTime;
+  j["paused"] = engine.paused();
   if (options.at) j["reportAt"] = *options.at;
   for (const StateField& f : stateFields()) {
     // The floor grid is large: only with --report-map.

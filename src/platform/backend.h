@@ -30,6 +30,9 @@ class Backend {
   virtual bool suspended() const { return false; }
   // Instead of a frame while suspended: waits a little for events, redrawing if asked to.
   virtual void waitWhileSuspended(Engine& engine) {}
+  // Fullscreen or windowed, where there is a window.
+  virtual void setFullscreen(bool on) {}
+  virtual bool fullscreen() const { return false; }
 };
 
 }  // namespace rd

@@ -59,6 +59,10 @@ CanvasFrame canvasFrame(const Canvas& root, int w, int h) {
     ScreenLayout l = screenLayout(w, h);
     f.scale = l.scale;
     f.layoutSize = l.size;
+    if (root.scaleFactor > 0 && root.scaleFactor != 1 && w > 0 && h > 0) {
+      f.scale = l.scale * root.scaleFactor;
+      f.layoutSize = {w / f.scale, h / f.scale};
+    }
     return f;
   }
   const Transform& t = root.transform();

@@ -42,6 +42,8 @@ struct ComponentType {
   // Whether the type overrides the per-frame hooks: only those are called each frame.
   bool hasUpdate = true;
   bool hasLateUpdate = true;
+  // Gets update and lateUpdate while the engine is paused too (windows over the pause).
+  bool runsWhilePaused = false;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;  // null if not copyable
   std::vector<FieldInfo> fields;
@@ -89,6 +91,11 @@ class ComponentDef {
       };
     }
     t_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  ComponentDef& runsWhilePaused() {
+    t_.runsWhilePaused = true;
     return *this;
   }
 

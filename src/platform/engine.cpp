@@ -453,7 +453,7 @@ void Engine::Core::processStarts() {
   startBatch.swap(batch);
 }
 
-void Engine::Core::runUpdate(bool late) {
+void Engine::Core::runUpdate(bool late, bool paused) {
   HookList& list = late ? lateUpdaters : updaters;
   list.compact();
   // Entities removed during the pass still run until the removal phase, as before;
@@ -462,6 +462,7 @@ void Engine::Core::runUpdate(bool late) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = list.at(i);
     if (!c || !c->enabled || c->removed_ || !c->entity_->activeInHierarchy()) continue;
+    if (paused && !c->type_->runsWhilePaused) continue;
     if (late)
       c->lateUpdate();
     else
@@ -611,6 +612,12 @@ void Engine::step() {
   suspended_ = false;
   for (auto& hook : frameStartHooks) hook(*this);
   float dt = backend_ ? backend_->frameDelta(*this) : core_->fixedDelta;
+  time.runDeltaTime = dt;
+  if (paused_) {
+    pausedFrame(dt);
+    current_ = previous ? previous : this;
+    return;
+  }
   time.deltaTime = dt;
   // Simulation.
   if (services) services->pump();
@@ -627,8 +634,27 @@ void Engine::step() {
   if (backend_) backend_->draw(*this);
   input.endFrame();
   time.time += dt;
+  time.runTime += dt;
   ++time.frameCount;
   current_ = previous ? previous : this;
+}
+
+void Engine::setPaused(bool on) { paused_ = on; }
+
+void Engine::pausedFrame(float dt) {
+  // The game clock stands; the windows over it take input and draw.
+  time.deltaTime = 0;
+  for (auto& s : systems_) s->pausedStep(dt);
+  core_->processStarts();
+  core_->runUpdate(false, true);
+  core_->processStarts();
+  core_->runUpdate(true, true);
+  core_->runRemovals();
+  core_->changeScene();
+  if (backend_) backend_->draw(*this);
+  input.endFrame();
+  time.runTime += dt;
+  ++time.frameCount;
 }
 
 void Engine::runFrames(int n) {
@@ -636,8 +662,9 @@ void Engine::runFrames(int n) {
 }
 
 void Engine::runSeconds(double seconds) {
-  double end = time.time + seconds - 1e-9;
-  while (time.time < end && !quitRequested()) step();
+  // By the run's clock, so a paused engine still comes to an end.
+  double end = time.runTime + seconds - 1e-9;
+  while (time.runTime < end && !quitRequested()) step();
 }
 
 }  // namespace rd

@@ -23,9 +23,13 @@
 namespace rd {
 
 struct Time {
-  double time = 0;              // game seconds at the start of this frame
-  float deltaTime = 1.0f / 60;  // seconds this frame advances
-  uint64_t frameCount = 0;
+  double time = 0;              // game seconds at the start of this frame; stands still while paused
+  float deltaTime = 1.0f / 60;  // game seconds this frame advances (0 while paused)
+  uint64_t frameCount = 0;      // frames run, paused ones included
+  // Seconds of frames run, paused or not: what scripted input and run limits count,
+  // and what windows open over a pause animate by.
+  double runTime = 0;
+  float runDeltaTime = 1.0f / 60;
 };
 
 struct EngineConfig {
@@ -113,6 +117,12 @@ class Engine {
   bool quitRequested() const;
   // The last step found the window in the background and ran no frame.
   bool suspended() const { return suspended_; }
+  // While paused the game clock stands: no physics, timed calls, routines or game
+  // services, and only components whose type runs while paused get update and
+  // lateUpdate (the windows over the pause); input, pointer dispatch, starts,
+  // removals and drawing go on.
+  void setPaused(bool on);
+  bool paused() const { return paused_; }
 
   // Builds entities from a document; used for scenes and templates.
   Entity* buildDocument(const nlohmann::json& doc, const std::string& source, Entity* parent,
@@ -139,6 +149,8 @@ class Engine {
   friend class DocumentLoader;
   friend struct EngineAccess;
 
+  void pausedFrame(float dt);
+
   static Engine* current_;
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<System>> systems_;
@@ -148,6 +160,7 @@ class Engine {
   std::string pendingScene_;
   bool quit_ = false;
   bool suspended_ = false;
+  bool paused_ = false;
 };
 
 // Shorthand for game code.

@@ -7,16 +7,22 @@ namespace rd {
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(float delta = 1.0f / 60) : delta_(delta) {}
+  // The nominal screen that canvases, pointers and the camera's view are laid out on.
+  void setSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   bool headless() const override { return true; }
   void pollInput(Engine&) override {}
   void draw(Engine&) override {}
   float frameDelta(Engine&) override { return delta_; }
   bool quitRequested() const override { return false; }
-  int width() const override { return 800; }
-  int height() const override { return 480; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
 
  private:
   float delta_;
+  int width_ = 800, height_ = 480;
 };
 
 }  // namespace rd

@@ -12,6 +12,8 @@ class System {
   virtual ~System() = default;
   // Physics steps and their contact callbacks, before update.
   virtual void physicsStep(float dt) {}
+  // Instead of physicsStep in a paused frame (dt: the frame's run time).
+  virtual void pausedStep(float dt) {}
   // After lateUpdate: became-visible / became-invisible notifications.
   virtual void visibility() {}
   // A component joined a built entity (at once, or when its document was finished).

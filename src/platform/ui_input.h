@@ -50,6 +50,8 @@ class UiInputSystem : public System {
   // Runs before the frame's updates; public so a bare engine can call it.
   void dispatch();
   void physicsStep(float) override { dispatch(); }
+  // The windows over a pause take presses too.
+  void pausedStep(float) override { dispatch(); }
   // The widget a pointer is holding down (drawn pressed).
   bool isPressed(const Entity& e) const;
   bool anyPointerDown() const;

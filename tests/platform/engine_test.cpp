@@ -39,8 +39,16 @@ struct Probe : rd::Component {
   }
 };
 
+// A window over the pause: its type runs while paused.
+struct PauseWindowProbe : rd::Component {
+  int updates = 0, lateUpdates = 0;
+  void update() override { ++updates; }
+  void lateUpdate() override { ++lateUpdates; }
+};
+
 }  // namespace
 
+RD_COMPONENT(PauseWindowProbe, "test_PauseWindowProbe") { d.runsWhilePaused(); }
 RD_COMPONENT(Probe, "test_Probe") { d.field("value", &Probe::value).op("ping", &Probe::ping).op("tick", &Probe::tick); }
 
 namespace {
@@ -316,6 +324,47 @@ TEST_F(EngineTest, InTheBackgroundTheGameClockStandsStillAndTheSettingsAreSaved)
   EXPECT_NEAR(p->firedAt, 0.25, 1e-6);
   ASSERT_EQ(p->wakes.size(), 3u);
   EXPECT_NEAR(p->wakes[0], 0.1, 1e-6);
+}
+
+TEST_F(EngineTest, WhilePausedTheGameClockStandsAndOnlyTheWindowsOverItRun) {
+  auto* physics = engine->addSystem(std::make_unique<StepCounter>());
+  auto* p = engine->createEntity("e")->add<Probe>();
+  auto* window = engine->createEntity("pause")->add<PauseWindowProbe>();
+  p->invoke("ping", 0.25f);  // due in the middle of the pause
+  p->startRoutine(p->threeWaits());
+  engine->runFrames(7);  // the routine's first wait ends in the frame at 0.1 s
+  ASSERT_EQ(p->wakes.size(), 1u);
+
+  engine->setPaused(true);
+  const double time = engine->time.time, runTime = engine->time.runTime;
+  const int updates = p->updates, steps = physics->steps, windowUpdates = window->updates;
+  const uint64_t draws = engine->random.drawCount();
+  engine->runSeconds(1.0);  // by the run's clock, which goes on
+  EXPECT_EQ(engine->time.time, time);
+  EXPECT_EQ(engine->time.deltaTime, 0.0f);
+  EXPECT_NEAR(engine->time.runTime, runTime + 1.0, 1e-6);
+  EXPECT_EQ(p->updates, updates);
+  EXPECT_EQ(physics->steps, steps);
+  EXPECT_EQ(p->fired, 0) << "a timed call due during the pause waits for it to end";
+  EXPECT_EQ(p->wakes.size(), 1u) << "so does a routine";
+  EXPECT_EQ(window->updates, windowUpdates + 60);
+  EXPECT_EQ(window->lateUpdates, window->updates);
+  EXPECT_EQ(engine->random.drawCount(), draws);
+  // A window opened during the pause starts and runs at once.
+  auto* late = engine->createEntity("settings")->add<PauseWindowProbe>();
+  engine->step();
+  EXPECT_EQ(late->updates, 1);
+
+  engine->setPaused(false);
+  engine->step();
+  EXPECT_EQ(p->fired, 0) << "0.15 s of game time were left";
+  engine->runSeconds(0.15);
+  EXPECT_EQ(p->fired, 1);
+  EXPECT_NEAR(p->firedAt, 0.25, 1e-6) << "on the game clock, which stood still";
+  EXPECT_EQ(physics->steps, steps + 10);
+  engine->runSeconds(0.2);
+  ASSERT_EQ(p->wakes.size(), 3u);
+  EXPECT_NEAR(p->wakes[1], 0.2, 1e-6);
 }
 
 }  // namespace

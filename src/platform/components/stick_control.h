@@ -54,6 +54,8 @@ class OnScreenControls : public Component {
  public:
   bool fadeWithGamepad = true;
   float fadeSeconds = 0.4f;
+  // How opaque the controls are when shown (the player's setting).
+  float opacity = 1;
   float gamepadThreshold = 0.3f;
   std::vector<std::string> gamepadAxes{"btjplsH", "btjplsV", "btjprsH", "btjprsV"};
 

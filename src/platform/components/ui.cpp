@@ -157,7 +157,8 @@ RD_COMPONENT_ID(rd::Canvas, "Canvas", Canvas) {
   d.field("screenSpace", &rd::Canvas::screenSpace)
       .field("sortingOrder", &rd::Canvas::sortingOrder)
       .field("worldScale", &rd::Canvas::worldScale)
-      .field("alpha", &rd::Canvas::alpha);
+      .field("alpha", &rd::Canvas::alpha)
+      .field("scaleFactor", &rd::Canvas::scaleFactor);
 }
 RD_COMPONENT_ID(rd::Text, "Text", Text) {
   d.field("text", &rd::Text::text)

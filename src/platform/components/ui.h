@@ -45,6 +45,9 @@ class Canvas : public Component {
   float worldScale = 0.01f;
   // Multiplies the opacity of everything drawn under this canvas (fading controls).
   float alpha = 1;
+  // A screen canvas drawn this many times larger than the window's fit of the
+  // reference (the player's interface scale); its layout shrinks to match.
+  float scaleFactor = 1;
   static constexpr float referenceWidth = 800;
   static constexpr float referenceHeight = 480;
 };

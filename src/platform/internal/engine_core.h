@@ -115,7 +115,8 @@ struct Engine::Core {
 
   // --- the frame
   void processStarts();
-  void runUpdate(bool late);
+  // Paused: only the types that run while paused.
+  void runUpdate(bool late, bool paused = false);
   void runRemovals();
   // Takes an entity and its subtree out of the world now; freeing waits for freeRemoved().
   void removeNow(Entity* root);

@@ -324,8 +324,28 @@ bool SdlBackend::ensureFrame() {
   return frame_ != nullptr;
 }
 
+bool SdlBackend::drawThisStep(const Engine& engine) {
+  if (options_.stepSeconds <= 0) return true;
+  ++steps_;
+  // A step that fell behind catches up undrawn, but a frame shows at least every fourth step.
+  if (behind_ && undrawn_ < 3) return false;
+  const int fps = engine.targetFrameRate;
+  const double rate = 1.0 / options_.stepSeconds;
+  const uint64_t every = fps > 0 && fps < rate ? static_cast<uint64_t>(std::lround(rate / fps)) : 1;
+  return every <= 1 || steps_ % every == 0;
+}
+
 void SdlBackend::draw(Engine& engine) {
   if (!renderer_) return;
+  if (!drawThisStep(engine)) {
+    ++undrawn_;
+    return;
+  }
+  undrawn_ = 0;
+  if (window_) {
+    const int vsync = engine.vSyncCount > 0 ? 1 : 0;
+    if (vsync != vsyncShown_ && SDL_RenderSetVSync(renderer_, vsync) == 0) vsyncShown_ = vsync;
+  }
   if (!drawer_) drawer_ = std::make_unique<SdlRenderer>(renderer_, engine.assets.fontPath());
   updateSize();
   bool toFrame = window_ && options_.keepFrames && ensureFrame();
@@ -342,6 +362,23 @@ void SdlBackend::draw(Engine& engine) {
   drawn_ = true;
 }
 
+float SdlBackend::pacedStep() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double step = options_.stepSeconds;
+  double now = SDL_GetPerformanceCounter() / freq;
+  // A stall (a dragged window, a breakpoint) starts the pace again rather than rush to catch up.
+  if (nextStep_ == 0 || now - nextStep_ > 0.25) nextStep_ = now;
+  const double left = nextStep_ - now;
+  constexpr double spin = 0.0005;
+  if (left > spin) std::this_thread::sleep_for(std::chrono::duration<double>(left - spin));
+  while (SDL_GetPerformanceCounter() / freq < nextStep_) {
+  }
+  now = SDL_GetPerformanceCounter() / freq;
+  behind_ = now - nextStep_ > step;
+  nextStep_ += step;
+  return static_cast<float>(step);
+}
+
 float SdlBackend::frameDelta(Engine& engine) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t now = SDL_GetPerformanceCounter();
@@ -349,6 +386,7 @@ float SdlBackend::frameDelta(Engine& engine) {
     lastTick_ = now;
     return options_.fixedDelta;
   }
+  if (options_.stepSeconds > 0) return pacedStep();
   int fps = engine.targetFrameRate;
 #ifdef __EMSCRIPTEN__
   fps = 0;  // the browser paces the frames; waiting here would only stall its page
@@ -393,6 +431,7 @@ void SdlBackend::waitWhileSuspended(Engine& engine) {
   exposed_ = false;
   // The wait is no game time: the first frame back gets a normal delta.
   lastTick_ = 0;
+  nextStep_ = 0;
 }
 
 bool SdlBackend::screenshot(const std::string& path, std::string* error) {

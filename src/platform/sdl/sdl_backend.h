@@ -30,6 +30,12 @@ struct SdlBackendOptions {
   // Seconds each frame advances; 0 measures real time (and the limiter paces
   // frames at engine.targetFrameRate). A fixed delta never waits, nor suspends.
   float fixedDelta = 0;
+  // Steps of this many game seconds, paced to real time, whatever the drawing
+  // does: a frame is drawn every step or, with engine.targetFrameRate below the
+  // step rate, every few steps, and steps that fall behind catch up undrawn.
+  // So a run in a window takes the same steps as the same input headless.
+  // 0: the frame's delta is the real time it took.
+  float stepSeconds = 0;
   // Draw each frame into a kept texture as well, so a window can be screenshot.
   bool keepFrames = true;
   std::string title = "Runedeep";
@@ -59,8 +65,8 @@ class SdlBackend : public Backend {
   bool suspended() const override;
   void waitWhileSuspended(Engine& engine) override;
 
-  void setFullscreen(bool on);
-  bool fullscreen() const { return fullscreen_; }
+  void setFullscreen(bool on) override;
+  bool fullscreen() const override { return fullscreen_; }
   SdlRenderer* renderer() const { return drawer_.get(); }
 
  private:
@@ -69,6 +75,8 @@ class SdlBackend : public Backend {
   void updateSize();
   Vec2 toPointer(int x, int y) const;  // window coordinates to pointer pixels from the bottom-left
   bool ensureFrame();
+  float pacedStep();
+  bool drawThisStep(const Engine& engine);
 
   SdlBackendOptions options_;
   std::string error_;
@@ -88,6 +96,11 @@ class SdlBackend : public Backend {
   bool quit_ = false;
   bool focused_ = true, minimised_ = false, background_ = false, exposed_ = false;
   uint64_t lastTick_ = 0;
+  double nextStep_ = 0;  // seconds on the performance counter when the next paced step is due
+  bool behind_ = false;
+  uint64_t steps_ = 0;
+  int undrawn_ = 0;
+  int vsyncShown_ = -1;  // the vertical sync the renderer was last set to
   uint32_t subsystems_ = 0;
 };
 
