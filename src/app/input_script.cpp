@@ -86,6 +86,14 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
         return bad("open takes one template name and maybe x y z");
       }
       a.name = w[2];
+    } else if (a.kind == "pointer") {
+      // The mouse or a finger, in window pixels from the bottom-left.
+      double x, y;
+      if (w.size() != 5 || (w[2] != "press" && w[2] != "move" && w[2] != "release") || !number(w[3], x) ||
+          !number(w[4], y))
+        return bad("pointer needs press, move or release, then x y in window pixels");
+      a.name = w[2];
+      a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), 0);
     } else if (a.kind == "use") {
       if (w.size() != 2) return bad("use takes nothing more");
     } else if (a.kind == "warp") {
@@ -172,6 +180,14 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
         e.input.releaseKey(a.name);
       } else if (a.kind == "axis") {
         e.input.setAxis(a.name, a.value);
+      } else if (a.kind == "pointer") {
+        const rd::Vec2 p{a.point.x, a.point.y};
+        if (a.name == "press")
+          e.input.pointerPress(p);
+        else if (a.name == "release")
+          e.input.pointerRelease(p);
+        else
+          e.input.pointerMove(p);
       } else if (a.kind == "use") {
         crash_report::note(e.time.time, "use");
         if (shooting* s = shooting::hero()) s->ActivatevUSE();

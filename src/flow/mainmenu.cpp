@@ -1,5 +1,6 @@
 #include "flow/mainmenu.h"
 
+#include "flow/game_settings.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/ui.h"
@@ -18,6 +19,8 @@ const char* kCredits =
 void mainmenu::start() {
   engine().targetFrameRate = 60;
   engine().vSyncCount = 0;
+  // The player's own choices, where made, stand over those.
+  settings::applyStored(engine());
   int state = engine().storage.getInt("GPGState", 0);
   if (state == 1) EnableGPG();
   if (state == 0) DisableGPG();
@@ -81,6 +84,10 @@ void mainmenu::showCredits() {
   if (auto* text = box->getInChildren<rd::Text>(true)) text->fontSize = 12;
 }
 
+void mainmenu::openSettings() {
+  if (!engine().findWithTag("settingswindow")) engine().instantiate("UI/settings", rd::Vec3(0, 0, 0));
+}
+
 void mainmenu::EnableGPG() {
   if (gpgOff) gpgOff->setActive(false);
   engine().storage.setInt("GPGState", 1);
@@ -122,6 +129,7 @@ RD_COMPONENT(mainmenu, "mainmenu") {
       .op("loadgame", &mainmenu::loadgame)
       .op("startGame", &mainmenu::startGame)
       .op("showCredits", &mainmenu::showCredits)
+      .op("openSettings", &mainmenu::openSettings)
       .op("EnableGPG", &mainmenu::EnableGPG)
       .op("DisableGPG", &mainmenu::DisableGPG)
       .op("Authenticate", &mainmenu::Authenticate);

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: new game, continue, credits and the game-services switch.
+// The main menu: new game, continue, credits, settings and the game-services switch.
 #include <utility>
 #include <vector>
 
@@ -21,6 +21,7 @@ class mainmenu : public rd::Component {
   void loadgame();
   void startGame();
   void showCredits();
+  void openSettings();
   void EnableGPG();
   void DisableGPG();
   void Authenticate();

@@ -257,6 +257,7 @@ def main_menu():
                 button("gpgOff", "Scores: off", (0, 0), (180, 44), "MainMenu", "mainmenu", "EnableGPG", 14),
                 button("gpgON", "Scores: on", (0, 0), (180, 44), "MainMenu", "mainmenu", "DisableGPG", 14),
             ]},
+            button("settings", "Settings", (-300, -200), (180, 44), "MainMenu", "mainmenu", "openSettings", 14),
         ],
     }
     ents.append(menu)

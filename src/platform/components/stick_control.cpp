@@ -116,7 +116,7 @@ void OnScreenControls::update() {
   if (auto* ui = engine().system<UiInputSystem>(); ui && ui->anyPointerDown()) gamepad_ = false;
   Canvas* canvas = entity().get<Canvas>();
   if (!canvas) return;
-  float target = fadeWithGamepad && gamepad_ ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+  float target = alwaysHidden || (fadeWithGamepad && gamepad_) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
   float step = fadeSeconds > 0 ? engine().time.deltaTime / fadeSeconds : 1.0f;
   if (canvas->alpha < target)
     canvas->alpha = std::min(target, canvas->alpha + step);
@@ -154,6 +154,7 @@ RD_COMPONENT_ID(rd::OnScreenControls, "OnScreenControls", OnScreenControls) {
   d.field("fadeWithGamepad", &rd::OnScreenControls::fadeWithGamepad)
       .field("fadeSeconds", &rd::OnScreenControls::fadeSeconds)
       .field("opacity", &rd::OnScreenControls::opacity)
+      .field("alwaysHidden", &rd::OnScreenControls::alwaysHidden)
       .field("gamepadThreshold", &rd::OnScreenControls::gamepadThreshold)
       .field("gamepadAxes", &rd::OnScreenControls::gamepadAxes);
 }

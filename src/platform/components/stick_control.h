@@ -56,6 +56,8 @@ class OnScreenControls : public Component {
   float fadeSeconds = 0.4f;
   // How opaque the controls are when shown (the player's setting).
   float opacity = 1;
+  // Hidden whatever the input (the player's setting for keyboard and gamepad play).
+  bool alwaysHidden = false;
   float gamepadThreshold = 0.3f;
   std::vector<std::string> gamepadAxes{"btjplsH", "btjplsV", "btjprsH", "btjprsV"};
 
