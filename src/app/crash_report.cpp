@@ -228,7 +228,7 @@ void installInputLog(rd::Engine& engine) {
   // At the end of the frame's input hooks: what the person (or the bot) did this frame.
   engine.frameStartHooks.push_back([last](rd::Engine& e) {
     const rd::Input& in = e.input;
-    const double t = e.time.time;
+    const double t = e.time.runTime;  // the clock input files go by
     for (const char* a : kAxes) {
       const float v = in.axis(a);
       auto it = last->axes.find(a);
@@ -242,11 +242,11 @@ void installInputLog(rd::Engine& engine) {
       if (in.keyReleased(k)) note(t, std::string("key ") + k);
     for (int b = 0; b < 16; ++b)
       if (in.buttonReleased(b)) note(t, "# gamepad button " + std::to_string(b));
-    if (in.pointerPressed() || in.pointerReleased()) {
-      const rd::Vec2 p = in.pointer();
-      note(t, std::string("# pointer ") + (in.pointerPressed() ? "down" : "up") + " at " + number(p.x, 0) + " " +
-                  number(p.y, 0));
-    }
+    // As input-file lines: a press and a release in one frame are both kept.
+    const rd::Vec2 p = in.pointer();
+    const std::string at = number(p.x, 0) + " " + number(p.y, 0);
+    if (in.pointerPressed()) note(t, "pointer press " + at);
+    if (in.pointerReleased()) note(t, "pointer release " + at);
   });
 }
 

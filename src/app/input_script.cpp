@@ -173,7 +173,7 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
       const InputAction& a = list[next++];
       std::string why;
       if (a.kind == "press") {
-        crash_report::note(e.time.time, "press " + a.name);
+        crash_report::note(e.time.runTime, "press " + a.name);
         if (!pressEntity(e, a.name)) onFailure(a, "nothing to press at \"" + a.name + "\"");
       } else if (a.kind == "key") {
         e.input.pressKey(a.name);
@@ -189,7 +189,7 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
         else
           e.input.pointerMove(p);
       } else if (a.kind == "use") {
-        crash_report::note(e.time.time, "use");
+        crash_report::note(e.time.runTime, "use");
         if (shooting* s = shooting::hero()) s->ActivatevUSE();
       } else if (a.kind == "crash") {
         crashNow(a.name);

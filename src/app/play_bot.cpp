@@ -133,7 +133,7 @@ bool isPickupTag(const std::string& tag) {
 
 // A click as a touch makes it, written to the input log.
 void click(rd::Engine& e, rd::Button* b) {
-  crash_report::note(e.time.time, "press " + b->entity().path());
+  crash_report::note(e.time.runTime, "press " + b->entity().path());
   b->click();
 }
 
@@ -570,7 +570,7 @@ bool PlayBot::workWindow(rd::Engine& e, rd::Entity* window, Errand& errand) {
   auto slide = [&](int value) {
     rd::Entity* w = window->find("Slider");
     if (auto* s = live(w) ? w->get<rd::Slider>() : nullptr) {
-      crash_report::note(e.time.time, "# slider " + w->path() + " to " + std::to_string(value));
+      crash_report::note(e.time.runTime, "# slider " + w->path() + " to " + std::to_string(value));
       s->setValue(static_cast<float>(value));
     }
   };
