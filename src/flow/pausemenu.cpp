@@ -1,6 +1,7 @@
 #include "flow/pausemenu.h"
 
 #include "persistence/save_operations.h"
+#include "platform/canvas_layout.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "state/data.h"
@@ -88,8 +89,21 @@ bool pausemenu::savesHere() {
   return (scene == "village" || scene == "dungeon2") && data::hp > 0;
 }
 
+bool pausekeys::windowOpen() const {
+  // Windows over the display (the backpack, the map, a message, a shop) take
+  // Escape themselves; the start button and the pause button pause over them.
+  const auto* own = entity().get<rd::Canvas>();
+  const int above = own ? own->sortingOrder : 10;
+  // A window is a canvas over the display with something to press (not a fade, a
+  // notice or the autosave's disk).
+  for (rd::Canvas* c : rd::rootCanvases(engine(), true))
+    if (c->sortingOrder > above && c != own && c->entity().getInChildren<rd::Button>()) return true;
+  return false;
+}
+
 void pausekeys::update() {
-  if (pausePressed(engine().input)) pausemenu::open();
+  const rd::Input& in = engine().input;
+  if (in.buttonPressed(kStartButton) || (in.keyPressed("escape") && !windowOpen())) pausemenu::open();
 }
 
 RD_COMPONENT(pausemenu, "pausemenu") {

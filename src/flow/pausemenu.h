@@ -39,10 +39,12 @@ class pausemenu : public rd::Component {
   bool saveFailed_ = false;
 };
 
-// Sits on the heads-up display: opens the pause window on Escape or the
-// gamepad's start button.
+// Sits on the heads-up display: opens the pause window on Escape (unless a
+// window over the display is open, which Escape closes) or the gamepad's
+// start button.
 class pausekeys : public rd::Component {
  public:
   void update() override;
+  bool windowOpen() const;
   void openPause() { pausemenu::open(); }
 };

@@ -89,6 +89,20 @@ TEST_F(PauseMenu, OneWindowAtATimeAndNoneOnTheMainMenu) {
   EXPECT_EQ(engine->findAllWithTag("pausemenu").size(), 1u);
 }
 
+TEST_F(PauseMenu, EscapeOverAnOpenWindowClosesTheWindowNotTheGame) {
+  newGameToVillage();
+  engine->instantiate("bpui", rd::Vec3(0, 0, 0));
+  runFrames(1);
+  pressKey("escape");
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_EQ(engine->find("bpui(Clone)"), nullptr) << "the backpack took it";
+  engine->instantiate("bpui", rd::Vec3(0, 0, 0));
+  runFrames(1);
+  pressButton(7);
+  EXPECT_NE(window(), nullptr) << "the start button pauses over it";
+  EXPECT_NE(engine->find("bpui(Clone)"), nullptr);
+}
+
 TEST_F(PauseMenu, ATimedCallDueDuringThePauseFiresAfterIt) {
   newGameToVillage();
   // The village's autosave entity goes 3 s after it came; pause in the middle.
