@@ -21,6 +21,7 @@
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "platform/sdl/sdl_audio.h"
 #include "presentation/notices.h"
 
 namespace {
@@ -119,6 +120,13 @@ int runApplication(int argc, char** argv) {
   std::unique_ptr<TimedBackend> timed;
   if (cl->soak) timed = std::make_unique<TimedBackend>(*backend);
   engine.setBackend(timed ? static_cast<rd::Backend*>(timed.get()) : backend.get());
+  // A window plays to the sound device; headless runs, screenshots and recordings stay silent.
+  if (!cl->headless && !cl->mute && cl->screenshot.empty() && cl->recordAudio.empty()) {
+    if (auto device = rd::createSdlAudio(engine.assets, &engine.storage, &error))
+      engine.setAudio(std::move(device));
+    else
+      rd::logLine("playing without sound (" + error + ")");
+  }
   installGameSystems(engine);
   if (!cl->play.empty()) installPlayDriver(engine, cl->play);
   if (cl->play == "bot") installPlayBot(engine);
@@ -194,6 +202,13 @@ int runApplication(int argc, char** argv) {
   if (soak) {
     std::printf("%s\n", soak->summary(engine).c_str());
     if (rc == 0 && soak->faults() > 0) rc = 4;
+  }
+  if (!cl->recordAudio.empty()) {
+    auto* silent = dynamic_cast<rd::SilentAudio*>(&engine.audio());
+    if (!silent || !silent->writeWav(cl->recordAudio, &error)) {
+      std::fprintf(stderr, "runedeep: cannot write the recording %s: %s\n", cl->recordAudio.c_str(), error.c_str());
+      if (rc == 0) rc = 1;
+    }
   }
   if (rc == 0 && failedActions > 0) rc = 3;
   return rc;

@@ -58,6 +58,8 @@ const char* commandLineHelp() {
          "  --every SECONDS       game time between them (default one frame, 1/60 s)\n"
          "  --fullscreen          start in fullscreen\n"
          "  --window WxH          the window's size in pixels (also of a headless run's nominal screen)\n"
+         "  --mute                no sound from the window\n"
+         "  --record-audio FILE   play silent and write what would have sounded to FILE (a WAV) at exit\n"
          "  --validate-content    check every template and scene, exit non-zero on problems\n"
          "  --verbose             also print the debug lines (palette sizes, controls bound to operations\n"
          "                        that do not exist yet)\n"
@@ -106,6 +108,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       c.listComponents = true;
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
+    } else if (a == "--mute") {
+      c.mute = true;
+    } else if (a == "--record-audio") {
+      if (!value(c.recordAudio)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
     } else if (a == "--data-dir") {

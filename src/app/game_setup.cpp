@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include "flow/scene_functions.h"
+#include "flow/scene_music.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_system.h"
 #include "platform/ui_input.h"
@@ -8,5 +9,6 @@
 void installGameSystems(rd::Engine& engine) {
   rd::installPhysics(engine);
   installFlowSystems(engine);
+  installSceneMusic(engine);
   rd::installFrontEndSystems(engine);
 }

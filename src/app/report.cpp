@@ -103,5 +103,10 @@ std::string gameReport(const rd::Engine& engine, const ReportOptions& options) {
   }
   if (const rd::Entity* hero = engine.findWithTag("Player")) j["heroPosition"] = position(*hero);
   if (!options.entities.empty()) j["entities"] = entities(engine, options.entities);
+  // What was heard: each effect with how often it started, and the tune playing.
+  nlohmann::json sounds = nlohmann::json::object();
+  for (const auto& [name, count] : engine.audio().playCounts()) sounds[name] = count;
+  j["sounds"] = sounds;
+  j["music"] = engine.audio().music();
   return j.dump();
 }

@@ -63,6 +63,8 @@ void Assets::index() {
   collect(fs::path(root_) / "textures", ".png", textureFiles_, &folderDirs_);
   collect(fs::path(root_) / "templates", ".json", templateFiles_);
   collect(fs::path(root_) / "scenes", ".json", sceneFiles_);
+  collect(fs::path(root_) / "sounds", ".wav", soundFiles_);
+  collect(fs::path(root_) / "music", ".wav", musicFiles_);
 }
 
 std::string Assets::resolve(const std::map<std::string, std::string>& files, const std::string& name) const {
@@ -149,6 +151,16 @@ const nlohmann::json* Assets::sceneDocument(const std::string& name, std::string
 std::string Assets::templatePath(const std::string& name) const { return resolve(templateFiles_, name); }
 std::string Assets::scenePath(const std::string& name) const { return resolve(sceneFiles_, name); }
 
+std::vector<std::string> Assets::allSoundNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : soundFiles_) out.push_back(k);
+  return out;
+}
+std::vector<std::string> Assets::allMusicNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : musicFiles_) out.push_back(k);
+  return out;
+}
 std::vector<std::string> Assets::allTemplateNames() const {
   std::vector<std::string> out;
   for (auto& [k, v] : templateFiles_) out.push_back(k);

@@ -1,7 +1,8 @@
 #pragma once
 // Content by asset name: textures (content/textures/NAME.png), texture folders
 // (every PNG directly in content/textures/NAME/), templates
-// (content/templates/NAME.json) and scenes (content/scenes/NAME.json).
+// (content/templates/NAME.json), scenes (content/scenes/NAME.json), sound
+// effects (content/sounds/NAME.wav) and tunes (content/music/NAME.wav).
 // Names match exactly first, then without regard to case.
 #include <map>
 #include <memory>
@@ -33,6 +34,12 @@ class Assets {
   std::string templatePath(const std::string& name) const;
   std::string scenePath(const std::string& name) const;
 
+  // Files of sounds and tunes; empty if there is none of that name.
+  std::string soundPath(const std::string& name) const { return resolve(soundFiles_, name); }
+  std::string musicPath(const std::string& name) const { return resolve(musicFiles_, name); }
+  std::vector<std::string> allSoundNames() const;
+  std::vector<std::string> allMusicNames() const;
+
   std::vector<std::string> allTemplateNames() const;
   std::vector<std::string> allSceneNames() const;
   std::vector<std::string> allTextureNames() const;
@@ -48,6 +55,7 @@ class Assets {
 
   std::string root_;
   std::map<std::string, std::string> textureFiles_, templateFiles_, sceneFiles_, folderDirs_;
+  std::map<std::string, std::string> soundFiles_, musicFiles_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::vector<std::shared_ptr<Texture>>> folders_;
   std::map<std::string, nlohmann::json> templates_, scenes_;

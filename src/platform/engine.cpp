@@ -57,6 +57,11 @@ Engine::Engine(EngineConfig config)
   current_ = this;
   time.deltaTime = config.fixedDelta;
   services = std::make_unique<LocalGameServices>(storage.dataPath());
+  audio_ = std::make_unique<SilentAudio>(assets, &storage);
+}
+
+void Engine::setAudio(std::unique_ptr<Audio> audio) {
+  if (audio) audio_ = std::move(audio);
 }
 
 Engine::~Engine() {
@@ -574,6 +579,7 @@ bool Engine::loadSceneNow(const std::string& name) {
   // Delayed removals of the old scene's entities die with them.
   core_->runRemovals();
   sceneName_ = name;
+  for (auto& s : systems_) s->sceneLoading(name);
   std::vector<std::string> errors;
   const std::vector<Entity*> roots = core_->buildRoots(*doc, assets.scenePath(name), errors);
   for (auto& e2 : errors) logError("scene " + name + ": " + e2);
@@ -633,6 +639,7 @@ void Engine::step() {
   // Drawing, then the clock.
   if (backend_) backend_->draw(*this);
   input.endFrame();
+  audio_->advance(dt);
   time.time += dt;
   time.runTime += dt;
   ++time.frameCount;

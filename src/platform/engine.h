@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/component_registry.h"
 #include "platform/entity.h"
@@ -56,6 +57,10 @@ class Engine {
   Assets assets;
   Input input;
   std::unique_ptr<GameServices> services;
+  // Sound: the silent output until the desktop puts a device's in (setAudio).
+  Audio& audio() { return *audio_; }
+  const Audio& audio() const { return *audio_; }
+  void setAudio(std::unique_ptr<Audio> audio);
   int targetFrameRate = 60;
   int vSyncCount = 1;
 
@@ -156,6 +161,7 @@ class Engine {
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<std::unique_ptr<Entity>> entities_;
   std::unique_ptr<Core> core_;
+  std::unique_ptr<Audio> audio_;
   std::string sceneName_;
   std::string pendingScene_;
   bool quit_ = false;

@@ -26,6 +26,8 @@ class System {
   virtual void componentRemoved(Component& c) {}
   // At the end of a frame, before the old scene is replaced by `next`.
   virtual void beforeSceneChange(const std::string& next) {}
+  // A scene is being built (the old one is gone): also the first scene, and scenes loaded at once.
+  virtual void sceneLoading(const std::string& name) {}
 };
 
 }  // namespace rd

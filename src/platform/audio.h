@@ -1,0 +1,158 @@
+#pragma once
+// The sound of the game: effects by asset name (content/sounds/NAME.wav), one
+// tune at a time (content/music/NAME.wav) with cross-fades, pausing with the
+// game, muting in the background, and the master, music and effects volumes,
+// kept in the stored settings. Two outputs implement it: SilentAudio (headless
+// runs and tests; it records what was played and can write it to a WAV) and the
+// SDL_mixer one of the desktop (platform/sdl/sdl_audio.h).
+//
+// No call here waits on the device, reads a file on the spot or draws from the
+// game's random source: play() may be called from any rule step.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound_clip.h"
+
+namespace rd {
+
+class Assets;
+class Storage;
+
+enum class Volume { Master, Music, Effects };
+
+class Audio {
+ public:
+  // Settings keys of the three volumes, whole percents 0..100.
+  static constexpr const char* kMasterKey = "volumeMaster";
+  static constexpr const char* kMusicKey = "volumeMusic";
+  static constexpr const char* kEffectsKey = "volumeEffects";
+  static constexpr int kDefaultMaster = 100, kDefaultMusic = 70, kDefaultEffects = 100;
+
+  // Storage may be null (nothing kept); its volumes are read now.
+  Audio(Assets& assets, Storage* storage);
+  virtual ~Audio() = default;
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // An effect by asset name, volume 0..1 on top of the settings, pitch 1 as made
+  // (2 an octave up). Nothing plays at a volume of 0, while paused or in the
+  // background, or for a name without a file (logged once).
+  void play(const std::string& name, float volume = 1, float pitch = 1);
+  // The same, a little higher or lower each time (a fixed sequence of our own),
+  // for sounds heard often, so a run of them does not drone.
+  void playVaried(const std::string& name, float volume = 1);
+
+  // Cross-fades to a tune over fadeSeconds; the same tune again goes on playing.
+  void playMusic(const std::string& name, bool loop = true, float fadeSeconds = 1);
+  void stopMusic(float fadeSeconds = 1);
+  // The tune playing or fading in; empty for none.
+  const std::string& music() const { return music_; }
+
+  // With the game: everything holds where it is and goes on from there.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
+  // The window out of focus or the app in the background: mute, the same way.
+  void setBackground(bool away);
+  bool background() const { return background_; }
+
+  int volume(Volume which) const;
+  // 0..100, kept in the stored settings at once.
+  void setVolume(Volume which, int percent);
+
+  // Once a frame, after the frame's work: seconds of game time it advanced.
+  virtual void advance(float seconds) {}
+  // True when the sound reaches a device.
+  virtual bool live() const { return false; }
+
+  // How many times each effect started in this run (what the report shows).
+  const std::map<std::string, int>& playCounts() const { return counts_; }
+  // Effect and tune names asked for that have no file.
+  const std::vector<std::string>& missing() const { return missing_; }
+
+ protected:
+  // What an output does; gain is the final linear level (> 0).
+  virtual void startEffect(const std::string& name, const std::string& path, float gain, float pitch) = 0;
+  // fadeSeconds 0: at once. An empty name: the music stops (fading out).
+  virtual void startMusic(const std::string& name, const std::string& path, float gain, bool loop,
+                          float fadeSeconds) = 0;
+  virtual void setMusicGain(float gain) = 0;
+  // Paused or in the background, or neither any more.
+  virtual void setHeld(bool held) = 0;
+
+  float musicGain() const;
+  float effectsGain() const;
+  bool held() const { return paused_ || background_; }
+  Assets& assets() const { return assets_; }
+
+ private:
+  void noteMissing(const std::string& what, const std::string& name);
+  void heldChanged(bool wasHeld);
+
+  Assets& assets_;
+  Storage* storage_;
+  int master_ = kDefaultMaster, musicVolume_ = kDefaultMusic, effectsVolume_ = kDefaultEffects;
+  std::string music_;
+  bool paused_ = false, background_ = false;
+  uint32_t variety_ = 0;
+  std::map<std::string, int> counts_;
+  std::vector<std::string> missing_;
+};
+
+// No device: records what was played, on a clock of its own that stands still
+// while held, and renders it as it would have sounded.
+class SilentAudio : public Audio {
+ public:
+  struct Effect {
+    double at;  // seconds on this output's clock
+    std::string name, path;
+    float gain, pitch;
+  };
+  struct MusicCue {
+    double at;
+    std::string name, path;  // empty: the music stops
+    float gain;        // for a gain change: the new gain
+    bool loop = true;
+    float fade = 0;
+    bool gainOnly = false;
+  };
+
+  using Audio::Audio;
+  ~SilentAudio() override;
+
+  void advance(float seconds) override;
+  double clock() const { return clock_; }
+  const std::vector<Effect>& effects() const { return effects_; }
+  const std::vector<MusicCue>& musicCues() const { return cues_; }
+
+  // What would have sounded between two moments of the clock (to < 0: the
+  // clock now), at 22050 samples a second, clipped to 16 bits.
+  SoundClip render(double from = 0, double to = -1);
+  // Samples that hit the 16-bit limit in the last render.
+  size_t clippedSamples() const { return clipped_; }
+  bool writeWav(const std::string& path, std::string* error = nullptr, double from = 0, double to = -1);
+
+ protected:
+  void startEffect(const std::string& name, const std::string& path, float gain, float pitch) override;
+  void startMusic(const std::string& name, const std::string& path, float gain, bool loop,
+                  float fadeSeconds) override;
+  void setMusicGain(float gain) override;
+  void setHeld(bool held) override { held_ = held; }
+
+ private:
+  const SoundClip* clip(const std::string& path);
+
+  // A long headless run keeps the start of its story, not all of it.
+  static constexpr size_t kMaxRecorded = 200000;
+  double clock_ = 0;
+  bool held_ = false;
+  std::vector<Effect> effects_;
+  std::vector<MusicCue> cues_;
+  std::map<std::string, std::unique_ptr<SoundClip>> clips_;
+  size_t clipped_ = 0;
+};
+
+}  // namespace rd
