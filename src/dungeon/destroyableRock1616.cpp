@@ -86,6 +86,7 @@ void destroyableRock1616::spawnnewwalls() {
   const rd::Vec3 here = transform().position();
   dungeon_pieces::placeUnturned(data::currentFloor.name, here + rd::Vec3(0, -1, 0));
   data::currentmap[x][y] = dungeon_layout::floorCode;
+  engine().audio().play("rock_break");
   engine().destroy(&entity());
   dungeon_pieces::placeUnturned("destroyableRockRocks", here);
   if (data::luck >= 10) {

@@ -52,6 +52,7 @@ void enemy_skeleton_behaviour::strike() {
     if (canParalyze && eng.random.range(1, 10) <= 5) general_functions::ApplyEffectParalyze();
     data::currenthp = monsters::add(data::currenthp, -static_cast<long long>(a));
     general_functions::showHitBox(a, at, false);
+    eng.audio().playVaried("hero_hurt");
     monsters::playParticles(player);
     general_functions::updateSTATS();
   } else {

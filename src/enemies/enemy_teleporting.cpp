@@ -37,6 +37,7 @@ void enemy_teleporting::Teleport() {
   // Division toward zero, as the rules count cells: -1 / 2 is cell 0.
   if (!isFloor(x / 2, z / 2)) return;
   transform().setPosition(rd::Vec3(static_cast<float>(x), 2, static_cast<float>(z)));
+  eng.audio().play("teleport", 0.7f);
   if (!tpEffect.empty()) eng.instantiate(tpEffect.name, transform().position(), rd::Quat(1, 0, 0, 0));
 }
 

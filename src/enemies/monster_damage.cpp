@@ -55,6 +55,7 @@ void monster_damage::projectileHit(bool slowing) {
   npc->endurance = monsters::add(npc->endurance, -static_cast<long long>(damage));
   rd::Vec3 here = transform().position();
   general_functions::showHitBox(damage, here, critical);
+  eng.audio().playVaried(critical ? "critical" : "hit");
 
   if (rd::Entity* weapon = inventory::inv[2].get())
     if (auto* s = weapon->get<itemstats>(); s && s->isLifesteal) {
@@ -82,6 +83,7 @@ void monster_damage::explosionHit() {
   // The number shown is not the damage dealt.
   int shown = monsters::add(monsters::mul(data::totalstrength, 3), monsters::mul(data::totalluck, 10));
   general_functions::showHitBox(shown, transform().position(), false);
+  engine().audio().playVaried("hit");
   if (npc->endurance <= 0 || (data::totalluck == 100 && fragileToBombs)) death();
 }
 
@@ -90,6 +92,7 @@ void monster_damage::death() {
   dead_ = true;
   rd::Engine& eng = engine();
   ++data::monsterskilled;
+  eng.audio().playVaried("monster_death");
   int exp = 0;
   if (auto* npc = entity().get<npc_data>()) exp = npc->exp;
   data::exp = monsters::add(data::exp, exp);

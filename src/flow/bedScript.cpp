@@ -17,6 +17,7 @@ void bedScript::onTriggerStay(rd::Entity& other) {
   if (!key && !usePressedFor(*this)) return;
   // One night at a time: E and the use pulse of the same press must not wake twice.
   if (isInvoking("wakeUp")) return;
+  engine().audio().play("bed");
   general_functions::FadeScreenOut();
   invoke("wakeUp", 2.0f);
 }

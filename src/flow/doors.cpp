@@ -15,6 +15,7 @@ void switchOffOwnCollider(rd::Component& c) {
 void doorscript::onTriggerStay(rd::Entity& other) {
   if (other.tag != "Player" || !usePressedFor(*this)) return;
   switchOffOwnCollider(*this);
+  engine().audio().play("door");
   general_functions::FadeScreenOut();
   invoke("load", 1.0f);
 }
@@ -24,6 +25,7 @@ void doorscript::load() { engine().loadScene(scenetoload); }
 void doorScriptAutoEnter::onTriggerEnter(rd::Entity& other) {
   if (other.tag != "Player") return;
   switchOffOwnCollider(*this);
+  engine().audio().play("door");
   general_functions::FadeScreenOut();
   invoke("load", 1.0f);
   general_functions::CleanUP();
@@ -39,6 +41,7 @@ void dungeon_door::onTriggerStay(rd::Entity& other) {
   if (other.tag != "Player" || !usePressedFor(*this)) return;
   placeHero(rd::Vec3(100, 100, 100));
   switchOffOwnCollider(*this);
+  engine().audio().play("stairs");
   general_functions::FadeScreenOut();
   general_functions::CleanUP();
   data::dungeondifficulty += 2;

@@ -24,6 +24,7 @@ void gold_pickup::onTriggerEnter(rd::Entity& other) {
   if (taken_ || other.tag != "Player") return;
   taken_ = true;
   ++data::gold;
+  engine().audio().playVaried("coin");
   engine().destroy(&entity());
 }
 

@@ -57,6 +57,9 @@ void Audio::play(const std::string& name, float volume, float pitch) {
     noteMissing("sound", name);
     return;
   }
+  uint64_t& started = startedInFrame_[name];
+  if (started == frame_) return;
+  started = frame_;
   ++counts_[name];
   startEffect(name, path, gain, std::clamp(pitch, 0.25f, 4.0f));
 }
@@ -128,7 +131,7 @@ void Audio::setVolume(Volume which, int percent) {
 
 SilentAudio::~SilentAudio() = default;
 
-void SilentAudio::advance(float seconds) {
+void SilentAudio::advanced(float seconds) {
   if (!held_) clock_ += seconds;
 }
 

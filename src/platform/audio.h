@@ -39,7 +39,8 @@ class Audio {
 
   // An effect by asset name, volume 0..1 on top of the settings, pitch 1 as made
   // (2 an octave up). Nothing plays at a volume of 0, while paused or in the
-  // background, or for a name without a file (logged once).
+  // background, or for a name without a file (logged once); an effect starts
+  // once a frame at most (five coins taken at once ring once, not five times louder).
   void play(const std::string& name, float volume = 1, float pitch = 1);
   // The same, a little higher or lower each time (a fixed sequence of our own),
   // for sounds heard often, so a run of them does not drone.
@@ -64,7 +65,10 @@ class Audio {
   void setVolume(Volume which, int percent);
 
   // Once a frame, after the frame's work: seconds of game time it advanced.
-  virtual void advance(float seconds) {}
+  void advance(float seconds) {
+    ++frame_;
+    advanced(seconds);
+  }
   // True when the sound reaches a device.
   virtual bool live() const { return false; }
 
@@ -82,6 +86,7 @@ class Audio {
   virtual void setMusicGain(float gain) = 0;
   // Paused or in the background, or neither any more.
   virtual void setHeld(bool held) = 0;
+  virtual void advanced(float seconds) {}
 
   float musicGain() const;
   float effectsGain() const;
@@ -98,6 +103,8 @@ class Audio {
   std::string music_;
   bool paused_ = false, background_ = false;
   uint32_t variety_ = 0;
+  uint64_t frame_ = 1;
+  std::map<std::string, uint64_t> startedInFrame_;
   std::map<std::string, int> counts_;
   std::vector<std::string> missing_;
 };
@@ -123,7 +130,6 @@ class SilentAudio : public Audio {
   using Audio::Audio;
   ~SilentAudio() override;
 
-  void advance(float seconds) override;
   double clock() const { return clock_; }
   const std::vector<Effect>& effects() const { return effects_; }
   const std::vector<MusicCue>& musicCues() const { return cues_; }
@@ -141,6 +147,7 @@ class SilentAudio : public Audio {
                   float fadeSeconds) override;
   void setMusicGain(float gain) override;
   void setHeld(bool held) override { held_ = held; }
+  void advanced(float seconds) override;
 
  private:
   const SoundClip* clip(const std::string& path);

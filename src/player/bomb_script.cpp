@@ -4,7 +4,10 @@
 #include "platform/components/physics_components.h"
 #include "platform/engine.h"
 
-void bomb_script::start() { invoke("Explode", 2); }
+void bomb_script::start() {
+  engine().audio().play("bomb_fuse");
+  invoke("Explode", 2);
+}
 
 void bomb_script::update() {
   rotation += 10;
@@ -17,6 +20,7 @@ void bomb_script::Explode() {
   rd::Engine& eng = engine();
   rd::Random& random = eng.random;
   const rd::Vec3 p = transform().position();
+  eng.audio().play("bomb_blast");
   eng.instantiate("bomb_strike_distance", p);
   const int fires = random.range(3, 7);
   for (int i = 0; i < fires; ++i) {

@@ -78,6 +78,7 @@ void player_damage::onCollisionEnter(rd::Entity& other) {
   data::currenthp -= hit;
   general_functions::showHitBox(hit, transform().position(), false);
   playHitEffect();
+  engine().audio().playVaried("hero_hurt");
   general_functions::updateSTATS();
   engine().destroy(&other);
 }
@@ -91,6 +92,7 @@ void player_damage::onTriggerEnter(rd::Entity& other) {
   if (!heroAlive(entity())) return;
   if (other.tag == "Enemyghost") {
     data::currenthp -= 5;
+    engine().audio().playVaried("hero_hurt");
     general_functions::updateSTATS();
   }
   if (other.tag == "Fire" && !isburning) general_functions::ApplyEffectBurn();
@@ -138,6 +140,7 @@ void player_damage::burning() {
   general_functions::showHitBox(hit, here, false);
   data::currenthp -= hit;
   playHitEffect();
+  engine().audio().playVaried("hero_hurt", 0.6f);
   general_functions::updateSTATS();
   counter -= 1;
   if (counter <= 0) {
@@ -156,6 +159,7 @@ void ApplyEffectPoison() {
   d->ispoisoned = true;
   d->tint(player_damage::green());
   showOSmessage("Poisoned!", 12, player_damage::green());
+  rd::engine().audio().play("poisoned");
 }
 
 void ApplyEffectBurn() {
@@ -166,6 +170,7 @@ void ApplyEffectBurn() {
   d->counter = rd::engine().random.range(3, 9);
   d->invokeRepeating("burning", 2, 3);
   showOSmessage("Burned!", 12, player_damage::red());
+  rd::engine().audio().play("burned");
 }
 
 void ApplyEffectParalyze() {
@@ -173,6 +178,7 @@ void ApplyEffectParalyze() {
   if (!d || !heroAlive(d->entity())) return;
   d->Paralyze();
   showOSmessage("Paralyzed!", 12, player_damage::yellow());
+  rd::engine().audio().play("paralysed");
 }
 
 }  // namespace general_functions

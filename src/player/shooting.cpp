@@ -138,6 +138,7 @@ bool shooting::attack(float h, float v, float threshold, float swordImpulse, boo
     if (now > nextFire) {
       nextFire = static_cast<float>(now + data::fireRate);
       volley(h, v, yaw);
+      engine().audio().playVaried("arrow");
       inventory::arrows -= 1;
       general_functions::updateArrows();
     }
@@ -149,6 +150,7 @@ bool shooting::attack(float h, float v, float threshold, float swordImpulse, boo
     nextFire = static_cast<float>(now + data::fireRate);
     const rd::Quat yaw = rd::eulerDegrees(rd::Vec3(0, aimYaw(h, v), 0));
     spawnWithImpulse("sword-attackp", here + rd::Vec3(h, 0, v), yaw, rd::Vec3(swordImpulse * h, 0, swordImpulse * v));
+    engine().audio().playVaried("swing");
     return true;
   } else if (inventory::weapon_wandequipped) {
     if (data::currentmp < 1) {
@@ -161,6 +163,7 @@ bool shooting::attack(float h, float v, float threshold, float swordImpulse, boo
     if (now > nextFire) {
       nextFire = static_cast<float>(now + data::fireRate);
       volley(h, v, yaw);
+      engine().audio().playVaried("fireball");
       data::currentmp -= 1;
       general_functions::updateSTATS();
     }
@@ -187,6 +190,7 @@ void shooting::death() {
   // Heights do not part bodies on the play plane: out of the world means out of its physics too.
   setInWorld(false);
   playeralive = false;
+  engine().audio().play("hero_death");
   general_functions::FadeScreenOut();
   itemstats* helmet = worn(1);
   if (helmet && helmet->isDPreducer) {
@@ -226,6 +230,7 @@ void shooting::reload() {
 
 void shooting::checkIfFallen() {
   if (transform().position().y >= -4) return;
+  engine().audio().play("fall");
   general_functions::FadeScreenOut();
   general_functions::CleanUP();
   engine().loadScene("dungeon2");

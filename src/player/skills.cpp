@@ -70,6 +70,7 @@ void shooting::healing() {
   } else if (poisoned) {
     const int d = data::totalhp / 25;
     general_functions::showHitBox(d, here, false);
+    engine().audio().play("hero_hurt", 0.5f);
     data::currenthp -= d;
   } else {
     return;

@@ -89,9 +89,12 @@ rd::Routine messageboxscript::opening() {
     co_await rd::seconds(boxWait);
   }
   const std::string text = messagetext;
+  int typed = 0;
   for (size_t i = 0; i < text.size();) {
     size_t n = charLength(text, i);
     if (message) message->text += text.substr(i, n);
+    // A tick for every third letter: one for each would buzz at this speed.
+    if (typed++ % 3 == 0 && text[i] != ' ') engine().audio().play("type", 0.8f);
     i += n;
     co_await rd::seconds(typeWait);
   }

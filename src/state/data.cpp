@@ -38,6 +38,7 @@ void data::checkforlvlup() {
   }
   // One submission per level gained, each with the final level.
   if (!rd::Engine::exists()) return;
+  if (gained > 0) rd::Engine::current().audio().play("levelup");
   auto& services = rd::Engine::current().services;
   for (int i = 0; i < gained; ++i)
     if (level >= 1 && services && services->isSignedIn())

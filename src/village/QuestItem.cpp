@@ -13,6 +13,7 @@ void QuestItem::start() {
 void QuestItem::onTriggerEnter(rd::Entity& other) {
   if (taken_ || other.tag != "Pbody") return;
   taken_ = true;
+  engine().audio().play("pickup");
   engine().destroy(&entity());
   ++data::questItemAmount;  // counted with or without a running quest
 }

@@ -57,6 +57,12 @@ TEST_F(AudioTest, EffectsPlayByNameAtTheVolumesOfTheSettings) {
   EXPECT_FLOAT_EQ(e.pitch, 1.5f);
   EXPECT_EQ(audio.playCounts().at("tick"), 1);
   EXPECT_EQ(audio.playCounts().at("ui/click"), 1);
+  // Once a frame: a second start in the same frame is the same sound.
+  audio.play("tick");
+  EXPECT_EQ(audio.playCounts().at("tick"), 1);
+  engine->step();
+  audio.play("tick");
+  EXPECT_EQ(audio.playCounts().at("tick"), 2);
 }
 
 TEST_F(AudioTest, NothingPlaysAtVolumeZeroWhilePausedOrInTheBackground) {
@@ -208,11 +214,15 @@ TEST_F(AudioTest, MusicAtVolumeZeroIsSilentAndAChangeOfVolumeIsHeardFromThen) {
 
 TEST_F(AudioTest, LoudSumsClipAndAreCountedAndTheWavFileReadsBack) {
   rd::Audio& audio = engine->audio();
-  for (int i = 0; i < 4; ++i) audio.play("tick");
-  engine->runFrames(12);
+  for (int i = 0; i < 4; ++i) {
+    audio.play("tick");
+    engine->step();
+  }
+  engine->runFrames(8);
   const std::string path = (content.root / "data" / "out.wav").string();
   ASSERT_TRUE(silent().writeWav(path));
-  EXPECT_GT(silent().clippedSamples(), 2000u);
+  // All four sound from the fourth's start to the first's end: 0.05 s over the top.
+  EXPECT_NEAR(static_cast<double>(silent().clippedSamples()), 1102, 3);
   auto back = rd::readWavFile(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->samples.size(), 4410u);

@@ -55,6 +55,7 @@ void UiBinding::invoke(const OpArg& widgetValue) const {
 
 void Button::click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  if (!clickSound.empty()) engine().audio().play(clickSound);
   // Copy: a handler may clear the list (a menu removing its own press handler).
   std::vector<UiBinding> calls = onClick;
   for (auto& b : calls) b.invoke();
@@ -183,6 +184,7 @@ RD_COMPONENT_ID(rd::RectMask, "RectMask", RectMask) {}
 RD_COMPONENT_ID(rd::Button, "Button", Button) {
   d.field("interactable", &rd::Button::interactable)
       .field("onClick", &rd::Button::onClick)
+      .field("clickSound", &rd::Button::clickSound)
       .op("click", &rd::Button::click);
 }
 RD_COMPONENT_ID(rd::Slider, "Slider", Slider) {

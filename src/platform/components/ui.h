@@ -102,6 +102,8 @@ class Button : public Component {
  public:
   bool interactable = true;
   std::vector<UiBinding> onClick;
+  // The effect a press sounds (content/sounds); empty for none.
+  std::string clickSound = "click";
   // What a pointer click on the button does: its bindings, then the entity's click hooks.
   void click();
   void removeAllListeners() { onClick.clear(); }

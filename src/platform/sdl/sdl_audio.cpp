@@ -57,7 +57,7 @@ class SdlAudio : public Audio {
 
   bool live() const override { return true; }
 
-  void advance(float) override {
+  void advanced(float) override {
     collect();
     if (!pending_.path.empty()) startPending();
     // A fade-in ends on the volume it started from: a change made meanwhile is put back now.
