@@ -21,9 +21,12 @@ float level(int percent) {
 
 const char* keyOf(Volume which) {
   switch (which) {
-    case Volume::Master: return Audio::kMasterKey;
-    case Volume::Music: return Audio::kMusicKey;
-    case Volume::Effects: return Audio::kEffectsKey;
+    case Volume::Master:
+      return Audio::kMasterKey;
+    case Volume::Music:
+      return Audio::kMusicKey;
+    case Volume::Effects:
+      return Audio::kEffectsKey;
   }
   return Audio::kMasterKey;
 }
@@ -111,9 +114,12 @@ void Audio::setBackground(bool away) {
 
 int Audio::volume(Volume which) const {
   switch (which) {
-    case Volume::Master: return master_;
-    case Volume::Music: return musicVolume_;
-    case Volume::Effects: return effectsVolume_;
+    case Volume::Master:
+      return master_;
+    case Volume::Music:
+      return musicVolume_;
+    case Volume::Effects:
+      return effectsVolume_;
   }
   return 0;
 }
@@ -203,8 +209,9 @@ SoundClip SilentAudio::render(double from, double to) {
       spans.back().fadeOut = cue.fade;
     }
     playing = !cue.name.empty();
-    if (playing) spans.push_back({cue.path, cue.at, cue.fade, cue.loop, std::numeric_limits<double>::infinity(), 0,
-                                  {{cue.at, cue.gain}}});
+    if (playing)
+      spans.push_back(
+          {cue.path, cue.at, cue.fade, cue.loop, std::numeric_limits<double>::infinity(), 0, {{cue.at, cue.gain}}});
   }
   for (const Span& s : spans) {
     const SoundClip* c = clip(s.path);
@@ -234,12 +241,12 @@ SoundClip SilentAudio::render(double from, double to) {
   SoundClip out;
   out.rate = kOutputRate;
   out.samples.resize(n);
-  clipped_ = 0;
+  Limiter limiter(kOutputRate);
   for (size_t i = 0; i < n; ++i) {
-    const float v = std::round(mix[i]);
-    if (v > 32767 || v < -32768) ++clipped_;
+    const float v = std::round(limiter(mix[i] / 32768.0f) * 32767.0f);
     out.samples[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
   }
+  limited_ = limiter.limited();
   return out;
 }
 

@@ -8,6 +8,7 @@
 //
 // No call here waits on the device, reads a file on the spot or draws from the
 // game's random source: play() may be called from any rule step.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,30 @@ class Assets;
 class Storage;
 
 enum class Volume { Master, Music, Effects };
+
+// The last step of the mix: keeps a sum of many sounds under full scale without
+// the crackle of clipping. It follows the peak at once and lets go over 80 ms.
+// Both outputs mix with kHeadroom to spare and end in it, so they sound alike.
+class Limiter {
+ public:
+  static constexpr float kHeadroom = 4;  // the sources are mixed this much lower, then brought back here
+  explicit Limiter(int rate, float ceiling = 0.9f, float releaseSeconds = 0.08f)
+      : ceiling_(ceiling), fall_(std::exp(-1.0f / (static_cast<float>(rate) * releaseSeconds))) {}
+  // One sample, full scale 1.
+  float operator()(float x) {
+    const float a = std::fabs(x);
+    peak_ = std::max(a, peak_ * fall_);
+    if (peak_ <= ceiling_) return x;
+    ++limited_;
+    return x * (ceiling_ / peak_);
+  }
+  // Samples turned down so far.
+  uint64_t limited() const { return limited_; }
+
+ private:
+  float ceiling_, fall_, peak_ = 0;
+  uint64_t limited_ = 0;
+};
 
 class Audio {
  public:
@@ -121,7 +146,7 @@ class SilentAudio : public Audio {
   struct MusicCue {
     double at;
     std::string name, path;  // empty: the music stops
-    float gain;        // for a gain change: the new gain
+    float gain;              // for a gain change: the new gain
     bool loop = true;
     float fade = 0;
     bool gainOnly = false;
@@ -135,16 +160,15 @@ class SilentAudio : public Audio {
   const std::vector<MusicCue>& musicCues() const { return cues_; }
 
   // What would have sounded between two moments of the clock (to < 0: the
-  // clock now), at 22050 samples a second, clipped to 16 bits.
+  // clock now), at 22050 samples a second, through the limiter.
   SoundClip render(double from = 0, double to = -1);
-  // Samples that hit the 16-bit limit in the last render.
-  size_t clippedSamples() const { return clipped_; }
+  // Samples of the last render the limiter turned down (a loud moment).
+  size_t limitedSamples() const { return limited_; }
   bool writeWav(const std::string& path, std::string* error = nullptr, double from = 0, double to = -1);
 
  protected:
   void startEffect(const std::string& name, const std::string& path, float gain, float pitch) override;
-  void startMusic(const std::string& name, const std::string& path, float gain, bool loop,
-                  float fadeSeconds) override;
+  void startMusic(const std::string& name, const std::string& path, float gain, bool loop, float fadeSeconds) override;
   void setMusicGain(float gain) override;
   void setHeld(bool held) override { held_ = held; }
   void advanced(float seconds) override;
@@ -159,7 +183,7 @@ class SilentAudio : public Audio {
   std::vector<Effect> effects_;
   std::vector<MusicCue> cues_;
   std::map<std::string, std::unique_ptr<SoundClip>> clips_;
-  size_t clipped_ = 0;
+  size_t limited_ = 0;
 };
 
 }  // namespace rd

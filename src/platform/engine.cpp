@@ -609,12 +609,16 @@ void Engine::step() {
   if (backend_ && backend_->suspended()) {
     // In the background the game holds still: no input hooks, physics, updates,
     // timed calls or routines, and no game time passes.
-    if (!suspended_) storage.save();
+    if (!suspended_) {
+      storage.save();
+      audio_->setBackground(true);
+    }
     suspended_ = true;
     backend_->waitWhileSuspended(*this);
     current_ = previous ? previous : this;
     return;
   }
+  if (suspended_) audio_->setBackground(false);
   suspended_ = false;
   for (auto& hook : frameStartHooks) hook(*this);
   float dt = backend_ ? backend_->frameDelta(*this) : core_->fixedDelta;

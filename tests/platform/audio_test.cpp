@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -124,7 +125,10 @@ TEST_F(AudioTest, MissingSoundsAreLoggedOnceAndPlayNothing) {
 
 TEST_F(AudioTest, VariedPitchesFollowTheirOwnSequenceNotTheGameRandomSource) {
   auto other = content.engine();
-  for (int i = 0; i < 8; ++i) engine->audio().playVaried("tick");
+  for (int i = 0; i < 8; ++i) {
+    engine->audio().playVaried("tick");
+    engine->step();
+  }
   std::set<float> pitches;
   for (const auto& e : silent().effects()) pitches.insert(e.pitch);
   EXPECT_GE(pitches.size(), 6u);
@@ -177,7 +181,7 @@ TEST_F(AudioTest, TheSameTuneGoesOnAndAnotherCrossFades) {
   EXPECT_NEAR(at(c, 1.25), g * 16000 / 32768.0, 1e-3);
   EXPECT_NEAR(at(c, 1.625), g * 8000 / 32768.0, 2e-3) << "storm looped and is halfway out";
   EXPECT_EQ(at(c, 1.8), 0);
-  EXPECT_EQ(silent().clippedSamples(), 0u);
+  EXPECT_EQ(silent().limitedSamples(), 0u);
 }
 
 TEST_F(AudioTest, RenderPlacesEffectsInTimeWithTheirPitchAndGain) {
@@ -212,7 +216,7 @@ TEST_F(AudioTest, MusicAtVolumeZeroIsSilentAndAChangeOfVolumeIsHeardFromThen) {
   EXPECT_NEAR(at(c, 0.75), 8000 / 32768.0, 1e-3);
 }
 
-TEST_F(AudioTest, LoudSumsClipAndAreCountedAndTheWavFileReadsBack) {
+TEST_F(AudioTest, LoudSumsAreLimitedNotClippedAndTheWavFileReadsBack) {
   rd::Audio& audio = engine->audio();
   for (int i = 0; i < 4; ++i) {
     audio.play("tick");
@@ -221,12 +225,15 @@ TEST_F(AudioTest, LoudSumsClipAndAreCountedAndTheWavFileReadsBack) {
   engine->runFrames(8);
   const std::string path = (content.root / "data" / "out.wav").string();
   ASSERT_TRUE(silent().writeWav(path));
-  // All four sound from the fourth's start to the first's end: 0.05 s over the top.
-  EXPECT_NEAR(static_cast<double>(silent().clippedSamples()), 1102, 3);
+  // Three and four at once go past full scale, from the third's start to the second's end.
+  EXPECT_GT(silent().limitedSamples(), 1400u);
   auto back = rd::readWavFile(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->samples.size(), 4410u);
-  EXPECT_EQ(back->samples[10], 32767);
+  int16_t top = *std::max_element(back->samples.begin(), back->samples.end());
+  EXPECT_LE(top, static_cast<int16_t>(0.9 * 32767 + 1));
+  EXPECT_GT(top, static_cast<int16_t>(0.85 * 32767)) << "turned down to the ceiling, no lower";
+  EXPECT_EQ(back->samples[10], 10000) << "one alone is untouched";
 }
 
 // The engine tells systems which scene is being built, the first one too.
@@ -246,6 +253,42 @@ TEST_F(AudioTest, SystemsHearEveryScenePutUp) {
   e->loadScene("b");
   e->step();
   EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A window that can lose its focus.
+struct FocusBackend : rd::Backend {
+  bool away = false;
+  bool headless() const override { return true; }
+  void pollInput(rd::Engine&) override {}
+  void draw(rd::Engine&) override {}
+  float frameDelta(rd::Engine&) override { return 1.0f / 60; }
+  bool quitRequested() const override { return false; }
+  int width() const override { return 800; }
+  int height() const override { return 480; }
+  bool suspended() const override { return away; }
+};
+
+TEST_F(AudioTest, SoundIsMutedWhileTheWindowIsInTheBackground) {
+  FocusBackend window;
+  engine->setBackend(&window);
+  engine->audio().playMusic("calm", true, 0);
+  engine->runFrames(6);
+  window.away = true;
+  engine->runFrames(6);
+  EXPECT_TRUE(engine->audio().background());
+  engine->audio().play("tick");
+  EXPECT_TRUE(engine->audio().playCounts().empty());
+  window.away = false;
+  engine->runFrames(6);
+  EXPECT_FALSE(engine->audio().background());
+  EXPECT_NEAR(silent().clock(), 0.2, 1e-6) << "the tune went on where it stopped";
+  engine->audio().play("tick");
+  EXPECT_EQ(engine->audio().playCounts().at("tick"), 1);
+  engine->setBackend(nullptr);
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ void tag(std::vector<uint8_t>& b, const char* t) {
 }
 
 // A WAV file of any format from its parts: fmt fields, optional extra fmt bytes and chunks.
-std::vector<uint8_t> wav(int format, int channels, int rate, int blockAlign, int bits,
-                         const std::vector<uint8_t>& data, const std::vector<uint8_t>& fmtExtra = {},
-                         const std::vector<uint8_t>& extraChunks = {}) {
+std::vector<uint8_t> wav(int format, int channels, int rate, int blockAlign, int bits, const std::vector<uint8_t>& data,
+                         const std::vector<uint8_t>& fmtExtra = {}, const std::vector<uint8_t>& extraChunks = {}) {
   std::vector<uint8_t> fmt;
   put16(fmt, format);
   put16(fmt, channels);
@@ -52,12 +51,12 @@ std::vector<uint8_t> wav(int format, int channels, int rate, int blockAlign, int
 // against SDL's decoder on the same bytes.
 std::vector<uint8_t> imaEncode(const std::vector<int16_t>& pcm, int samplesPerBlock) {
   static const int steps[89] = {
-      7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-      31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-      130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-      544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-      2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-      9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+      7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+      31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+      130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+      544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+      2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+      9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
   static const int moves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
   std::vector<uint8_t> out;
   int index = 0;
@@ -81,7 +80,8 @@ std::vector<uint8_t> imaEncode(const std::vector<int16_t>& pcm, int samplesPerBl
       index = std::clamp(index + moves[code & 7], 0, 88);
       codes.push_back(code);
     }
-    for (size_t i = 0; i + 1 < codes.size(); i += 2) out.push_back(static_cast<uint8_t>(codes[i] | (codes[i + 1] << 4)));
+    for (size_t i = 0; i + 1 < codes.size(); i += 2)
+      out.push_back(static_cast<uint8_t>(codes[i] | (codes[i + 1] << 4)));
   }
   return out;
 }

@@ -27,11 +27,16 @@ from synth import RATE, Voice  # noqa: E402
 BEGIN, END = "<!-- sounds:begin (written by tools/audio/build.py) -->", "<!-- sounds:end -->"
 
 
+# Effects sit this much under their own peak levels: a blow, a death and a level-up
+# at once over a tune stay mostly clear of the mix's limiter.
+EFFECT_TRIM_DB = -3
+
+
 def render_effect(name):
     from sounds import EFFECTS
     text, level, voices = EFFECTS[name]
     samples = synth.mix([(0, v.render()) for v in voices])
-    samples = synth.fade_edges(synth.normalise(samples, synth.db(level)))
+    samples = synth.fade_edges(synth.normalise(samples, synth.db(level + EFFECT_TRIM_DB)))
     return name, synth.wav_pcm16(samples), len(samples) / RATE
 
 

@@ -26,13 +26,19 @@ constexpr int kChannels = 24;
 constexpr int kMusicChannels = 2;  // 0 and 1: the tune and the one it fades from
 constexpr size_t kMaxPitched = 512;
 
-int mixVolume(float gain) { return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+// SDL_mixer clips as it adds the channels up: they play with room to spare, and
+// the limiter brings the sum back up (postMix).
+int mixVolume(float gain) {
+  return std::clamp(static_cast<int>(std::lround(gain / Limiter::kHeadroom * MIX_MAX_VOLUME)), 1, MIX_MAX_VOLUME);
+}
 int millis(float seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 1000))); }
 
 class SdlAudio : public Audio {
  public:
   SdlAudio(Assets& assets, Storage* storage) : Audio(assets, storage) {
     Mix_QuerySpec(&rate_, &format_, &deviceChannels_);
+    limiter_ = Limiter(rate_);
+    if (format_ == AUDIO_S16SYS) Mix_SetPostMix(postMix, this);
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kMusicChannels);
     loader_ = std::thread([this] { loadLoop(); });
@@ -47,6 +53,7 @@ class SdlAudio : public Audio {
     }
     wake_.notify_all();
     loader_.join();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     collect();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -80,12 +87,11 @@ class SdlAudio : public Audio {
     }
   }
 
-  void startMusic(const std::string& name, const std::string& path, float gain, bool loop,
-                  float fadeSeconds) override {
+  void startMusic(const std::string& name, const std::string& path, float gain, bool loop, float fadeSeconds) override {
     musicGain_ = gain;
     if (name.empty()) {
       pending_ = {};
-      fadeOut(musicChannel_, fadeSeconds);
+      for (int ch = 0; ch < kMusicChannels; ++ch) fadeOut(ch, fadeSeconds);
       return;
     }
     pending_ = {path, loop, fadeSeconds};
@@ -112,12 +118,24 @@ class SdlAudio : public Audio {
     float fade = 0;
   };
 
+  // On SDL's audio thread: the mixed block, through the limiter.
+  static void postMix(void* self, Uint8* stream, int length) {
+    Limiter& limit = static_cast<SdlAudio*>(self)->limiter_;
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < length / 2; ++i) {
+      const float v = limit(s[i] / 32768.0f * Limiter::kHeadroom);
+      s[i] = static_cast<int16_t>(std::clamp(std::lround(v * 32767.0f), -32768L, 32767L));
+    }
+  }
+
   void fadeOut(int ch, float seconds) {
     if (!Mix_Playing(ch)) return;
-    if (millis(seconds) > 0)
-      Mix_FadeOutChannel(ch, millis(seconds));
-    else
+    // SDL_mixer does not fade out a channel at volume 0 (a fade-in just begun): it is not heard yet anyway.
+    if (millis(seconds) > 0 && Mix_Volume(ch, -1) > 0) {
+      if (Mix_FadingChannel(ch) != MIX_FADING_OUT) Mix_FadeOutChannel(ch, millis(seconds));
+    } else {
       Mix_HaltChannel(ch);
+    }
   }
 
   void startPending() {
@@ -221,7 +239,8 @@ class SdlAudio : public Audio {
     }
   }
 
-  int rate_ = 0, deviceChannels_ = 0;
+  int rate_ = 22050, deviceChannels_ = 0;
+  Limiter limiter_{22050};
   Uint16 format_ = 0;
   int musicChannel_ = 0;
   float musicGain_ = 0;
