@@ -48,6 +48,8 @@ float Audio::effectsGain() const { return level(master_) * level(effectsVolume_)
 void Audio::noteMissing(const std::string& what, const std::string& name) {
   if (std::find(missing_.begin(), missing_.end(), name) != missing_.end()) return;
   missing_.push_back(name);
+  // Content without any sound (an engine test's) is a silent game, not a fault.
+  if (assets_.allSoundNames().empty() && assets_.allMusicNames().empty()) return;
   logError("missing " + what + " \"" + name + "\"");
 }
 
