@@ -27,8 +27,8 @@ struct CommandLine {
   bool listComponents = false;
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0: the default size
-  bool mute = false;        // a window without sound
-  std::string recordAudio;  // write what would have sounded to this WAV at exit
+  bool mute = false;                      // a window without sound
+  std::string recordAudio;                // write what would have sounded to this WAV at exit
   bool verbose = false;
   bool help = false;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "hud/characterscreen.h"
+#include "platform/audio.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 
@@ -55,6 +57,13 @@ size_t indexOf(const Setting& s, int v) {
   return best;
 }
 
+std::optional<rd::Volume> volumeOf(const std::string& key) {
+  if (key == rd::Audio::kMasterKey) return rd::Volume::Master;
+  if (key == rd::Audio::kMusicKey) return rd::Volume::Music;
+  if (key == rd::Audio::kEffectsKey) return rd::Volume::Effects;
+  return std::nullopt;
+}
+
 void apply(rd::Engine& e, const std::string& key, int v) {
   if (key == "frameRateCap")
     e.targetFrameRate = v > 0 ? v : -1;
@@ -62,6 +71,8 @@ void apply(rd::Engine& e, const std::string& key, int v) {
     e.vSyncCount = v;
   else if (key == "fullscreen") {
     if (e.backend() && e.backend()->fullscreen() != (v != 0)) e.backend()->setFullscreen(v != 0);
+  } else if (const auto volume = volumeOf(key)) {
+    e.audio().setVolume(*volume, v);
   } else if (key == "cameraZoom") {
     if (rd::Entity* cam = e.findWithTag("MainCamera"))
       if (auto* c = cam->get<rd::Camera>()) c->orthographicSize = static_cast<float>(v);

@@ -51,10 +51,10 @@ class Limiter {
 class Audio {
  public:
   // Settings keys of the three volumes, whole percents 0..100.
-  static constexpr const char* kMasterKey = "volumeMaster";
-  static constexpr const char* kMusicKey = "volumeMusic";
-  static constexpr const char* kEffectsKey = "volumeEffects";
-  static constexpr int kDefaultMaster = 100, kDefaultMusic = 70, kDefaultEffects = 100;
+  static constexpr const char* kMasterKey = "masterVolume";
+  static constexpr const char* kMusicKey = "musicVolume";
+  static constexpr const char* kEffectsKey = "effectsVolume";
+  static constexpr int kDefaultMaster = 100, kDefaultMusic = 80, kDefaultEffects = 100;
 
   // Storage may be null (nothing kept); its volumes are read now.
   Audio(Assets& assets, Storage* storage);

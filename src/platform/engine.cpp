@@ -650,7 +650,15 @@ void Engine::step() {
   current_ = previous ? previous : this;
 }
 
-void Engine::setPaused(bool on) { paused_ = on; }
+void Engine::setPaused(bool on) {
+  if (on == paused_) return;
+  paused_ = on;
+  // The sound holds with the game and goes on where it stood.
+  if (on)
+    audio_->pause();
+  else
+    audio_->resume();
+}
 
 void Engine::pausedFrame(float dt) {
   // The game clock stands; the windows over it take input and draw.
@@ -663,6 +671,8 @@ void Engine::pausedFrame(float dt) {
   core_->runRemovals();
   core_->changeScene();
   if (backend_) backend_->draw(*this);
+  // Files that finished loading are still taken in; no sound time passes.
+  audio_->advance(0);
   input.endFrame();
   time.runTime += dt;
   ++time.frameCount;

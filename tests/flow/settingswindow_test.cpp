@@ -6,6 +6,7 @@
 
 #include "app/input_script.h"
 #include "flow/game_settings.h"
+#include "platform/audio.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/stick_control.h"
 #include "platform/components/ui.h"
@@ -37,9 +38,9 @@ TEST_F(Settings, EachSettingIsStoredAndApplied) {
     std::function<void()> check;
   };
   const Case cases[] = {
-      {"masterVolume", 40, [] {}},
-      {"musicVolume", 0, [] {}},
-      {"effectsVolume", 70, [] {}},
+      {"masterVolume", 40, [&] { EXPECT_EQ(engine->audio().volume(rd::Volume::Master), 40); }},
+      {"musicVolume", 0, [&] { EXPECT_EQ(engine->audio().volume(rd::Volume::Music), 0); }},
+      {"effectsVolume", 70, [&] { EXPECT_EQ(engine->audio().volume(rd::Volume::Effects), 70); }},
       {"cameraZoom", 9, [&] { EXPECT_EQ(camera->orthographicSize, 9); }},
       {"frameRateCap", 30, [&] { EXPECT_EQ(engine->targetFrameRate, 30); }},
       {"frameRateCap", 0, [&] { EXPECT_LE(engine->targetFrameRate, 0) << "no cap"; }},

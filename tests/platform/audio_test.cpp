@@ -112,6 +112,24 @@ TEST_F(AudioTest, PauseAndBackgroundHoldTheClockAndBothMustEnd) {
   EXPECT_EQ(silent().effects().size(), 1u);
 }
 
+TEST_F(AudioTest, TheGamePausedHoldsTheSoundUntilItGoesOn) {
+  engine->runFrames(6);
+  const double before = silent().clock();
+  engine->setPaused(true);
+  engine->setPaused(true);  // twice is still one pause
+  EXPECT_TRUE(engine->audio().paused());
+  engine->runFrames(6);
+  engine->audio().play("tick");
+  EXPECT_DOUBLE_EQ(silent().clock(), before);
+  EXPECT_TRUE(silent().effects().empty());
+  engine->setPaused(false);
+  EXPECT_FALSE(engine->audio().paused());
+  engine->runFrames(6);
+  EXPECT_NEAR(silent().clock(), before + 0.1, 1e-6);
+  engine->audio().play("tick");
+  EXPECT_EQ(silent().effects().size(), 1u);
+}
+
 TEST_F(AudioTest, MissingSoundsAreLoggedOnceAndPlayNothing) {
   rd::Audio& audio = engine->audio();
   audio.play("nope");
@@ -173,7 +191,7 @@ TEST_F(AudioTest, TheSameTuneGoesOnAndAnotherCrossFades) {
   EXPECT_EQ(cues[2].name, "");
 
   // calm (8000) alone, then halfway through the fade, storm (16000) alone, its fade-out, silence.
-  const float g = std::pow(0.7f, 2.0f);
+  const float g = std::pow(rd::Audio::kDefaultMusic / 100.0f, 2.0f);
   rd::SoundClip c = silent().render();
   EXPECT_NEAR(c.seconds(), 2.0, 1e-3);
   EXPECT_NEAR(at(c, 0.25), g * 8000 / 32768.0, 1e-3);
