@@ -35,14 +35,20 @@ void chestscript::openChest() {
   const rd::Vec3 here = transform().position();
   if (spawner == 1) {
     opened_ = true;
+    eng.audio().play("mimic");
     eng.instantiate("enemies/enemy_mimic", here);
     eng.destroy(&entity());
   } else if (spawner >= 3) {
     opened_ = true;
+    eng.audio().play("chest_open");
     eng.instantiate("enemies/open_chest", here);
     eng.destroy(&entity());
   } else if (spawner == 2) {
-    if (!checkForKey()) return;
+    if (!checkForKey()) {
+      eng.audio().play("refuse");
+      return;
+    }
+    eng.audio().play("chest_open");
     show(openedChest);
     general_functions::showOSmessage("KEY USED", 12, rd::Color{1, 0.92f, 0.016f, 1});
     // Padlocked it stays: every further key is taken too, for a new draw.

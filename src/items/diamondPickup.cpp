@@ -24,6 +24,7 @@ void diamondPickup::onTriggerEnter(rd::Entity& other) {
   if (taken_ || other.tag != "Pbody") return;
   taken_ = true;
   ++data::diamonds;
+  engine().audio().playVaried("diamond");
   engine().destroy(&entity());
 }
 

@@ -29,10 +29,12 @@ void pickup::onTriggerStay(rd::Entity& other) {
     if (now.engine != lastRefusal.engine || now.press != lastRefusal.press) {
       lastRefusal = now;
       general_functions::showOSmessage("Your backpack is full", 1.5f, rd::Color{1, 0.2f, 0.2f, 1}, true);
+      engine().audio().play("refuse");
     }
     return;
   }
   inventory::backpack[slot] = &entity();
+  engine().audio().play("pickup");
   // Carried items outlive the floor they were found on.
   entity().setPersistent(true);
   transform().setPosition(rd::Vec3(0, carriedHeight, 0));

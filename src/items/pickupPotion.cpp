@@ -12,6 +12,7 @@ void pickupPotion::onTriggerStay(rd::Entity& other) {
   taken_ = true;
   engine().destroy(&entity());
   inventory::potions += 1;
+  engine().audio().play("pickup");
   general_functions::updatePotions();
 }
 

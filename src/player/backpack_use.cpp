@@ -42,6 +42,7 @@ void eat(itemstats& food) {
          std::to_string(static_cast<long long>(data::totalmp) - data::currentmp) + " mana");
   data::currenthp = data::totalhp;
   data::currentmp = data::totalmp;
+  rd::engine().audio().play("potion");
   if (player_damage* dmg = player_damage::hero(); dmg && dmg->ispoisoned) {
     dmg->ispoisoned = false;
     dmg->tint(player_damage::white());
@@ -60,7 +61,10 @@ BackpackUse UseBackpackItem(int slot) {
   if (!s) return BackpackUse::nothing;
   const std::string kind = s->typeOfItem;
   BackpackUse result = BackpackUse::equipped;
-  if (itemstats::isEquipmentKind(kind)) notice("The " + s->itemName + " equipped");
+  if (itemstats::isEquipmentKind(kind)) {
+    notice("The " + s->itemName + " equipped");
+    rd::engine().audio().play("equip");
+  }
 
   if (kind == "armor") {
     inventory::inv[0] = item;

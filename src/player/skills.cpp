@@ -104,6 +104,7 @@ void shooting::UsePotion() {
     // The whole half is shown, even where the clamp keeps less.
     general_functions::showHealBox(h, transform().position());
     inventory::potions -= 1;
+    engine().audio().play("potion");
   }
   general_functions::updateSTATS();
   general_functions::updatePotions();
@@ -123,6 +124,7 @@ void shooting::SkillAtk() {
     invoke("enablePickaxe", 1);
   }
   data::currentmp -= kRageMana;
+  engine().audio().play("skill_attack");
   general_functions::updateSTATS();
   const rd::Vec3 here = transform().position();
   for (const Swing& s : kRageSwings)
@@ -146,6 +148,7 @@ void shooting::enablePickaxe() {
 void shooting::SkillSlow() {
   if (data::currentmp < kSlowMana || !atkslowskillready) return;
   data::currentmp -= kSlowMana;
+  engine().audio().play("skill_slow");
   general_functions::updateSTATS();
   atkslowskillready = false;
   currentArrow = rd::TemplateRef{"arrow-attackpSlow"};
@@ -163,6 +166,7 @@ void shooting::SkillUE() {
   ueskillready = false;
   invoke("reactivateUEskill", 10);
   data::currentmp -= kExplosionMana;
+  engine().audio().play("skill_wand");
   general_functions::updateSTATS();
   startRoutine(DrawStar());
 }
@@ -209,6 +213,7 @@ void shooting::SkillDef() {
   defskillready = false;
   invoke("reactivateDefSkill", 5);
   data::currentmp -= kProtectionMana;
+  engine().audio().play("skill_shield");
   general_functions::updateSTATS();
   engine().instantiate("divineprotection", transform().position() + rd::Vec3(0, 1, 0));
   general_functions::ChangeShield(false);

@@ -28,9 +28,11 @@ void arrowshop::buy() {
   const int price = amount / 2;
   if (data::gold < price) {
     general_functions::ShowMessage("You don't have enough gold!");
+    engine().audio().play("refuse");
     return;
   }
   data::gold -= price;
+  engine().audio().play("buy");
   inventory::arrows += amount;
   general_functions::updateArrows();
   general_functions::ShowMessage("Here is your " + std::to_string(amount) +
@@ -40,10 +42,12 @@ void arrowshop::buy() {
 void arrowshop::buyBow() {
   if (data::gold < bowPrice) {
     general_functions::ShowMessage("You don't have enough gold!");
+    engine().audio().play("refuse");
     return;
   }
   if (!general_functions::backpackHasRoom()) return;
   data::gold -= bowPrice;
+  engine().audio().play("buy");
   general_functions::storeBoughtItem("item", "weapon_bow");
   general_functions::ShowMessage("Enjoy your new item! \nYou can find your new weapon in Your inventory.");
 }

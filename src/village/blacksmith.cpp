@@ -17,10 +17,12 @@ void blacksmith::buyHelmet() { buyItem("helmet"); }
 void blacksmith::buyItem(const std::string& type) {
   if (data::gold < price) {
     general_functions::ShowMessage("Don't waste my time!");
+    engine().audio().play("refuse");
     return;
   }
   if (!general_functions::backpackHasRoom()) return;
   data::gold -= price;
+  engine().audio().play("buy");
   // The base luck, not the total: with luck 0 one piece in 70 is epic, with 100, 11 in 70.
   const int roll = engine().random.range(0, 69);
   if (data::luck / 10 >= roll)

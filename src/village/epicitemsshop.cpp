@@ -21,6 +21,7 @@ void epicitemsshop::buyItem(const std::string& type) {
   const bool diamondsShort = data::diamonds < itemDiamonds;
   if (goldShort && diamondsShort) {
     general_functions::ShowMessage("Well, bye!");
+    engine().audio().play("refuse");
     leave();
     return;
   }
@@ -29,6 +30,7 @@ void epicitemsshop::buyItem(const std::string& type) {
   if (!general_functions::backpackHasRoom()) return;
   data::gold -= itemGold;
   data::diamonds -= itemDiamonds;
+  engine().audio().play("buy");
   general_functions::storeBoughtItem("itemEpic", type);
   general_functions::ShowMessage("So expensive..\n\nYou can find it in inventory.");
   leave();
@@ -40,6 +42,7 @@ void epicitemsshop::buyQuestItem() {
   if (!goldShort && !diamondsShort) {
     data::gold -= questItemGold;
     data::diamonds -= questItemDiamonds;
+    engine().audio().play("buy");
     if (data::hasActiveQuest) {
       ++data::questItemAmount;
       general_functions::ShowMessage("You're making progress!");
@@ -49,6 +52,7 @@ void epicitemsshop::buyQuestItem() {
     leave();
   } else if (goldShort && diamondsShort) {
     general_functions::ShowMessage("Well, bye!");
+    engine().audio().play("refuse");
     leave();
   }
 }

@@ -64,6 +64,7 @@ void questCompletedWindow::OpenChest(rd::Image* chest) {
   // One chest, one reward: a second press must not roll again.
   if (opened_) return;
   opened_ = true;
+  engine().audio().play("chest_open");
   if (chest) chest->texture = engine().assets.texture("qelmSprites/Objects/chestOpened");
   invoke("FinalizeQuest", 1.0f);
 }
@@ -80,6 +81,7 @@ void questCompletedWindow::FinalizeQuest() {
   if (totem_) placeTotem();
   RollReward();
   // The quest closes with its reward.
+  eng.audio().play("quest_done");
   data::hasActiveQuest = false;
   data::questItemReqAmount = 0;
   data::questItemAmount = 0;

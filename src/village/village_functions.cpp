@@ -11,6 +11,7 @@ namespace general_functions {
 
 void showDealNotice(const std::string& message, bool deal) {
   showOSmessage(message, 1.5f, deal ? kDealYellow : kRefusalRed, true);
+  rd::engine().audio().play(deal ? "buy" : "refuse");
 }
 
 bool backpackHasRoom() {
@@ -19,6 +20,7 @@ bool backpackHasRoom() {
     if (cell) ++taken;
   if (taken < static_cast<int>(inventory::backpack.size())) return true;
   ShowMessage("Your inventory is full.");
+  rd::engine().audio().play("refuse");
   return false;
 }
 
