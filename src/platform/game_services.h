@@ -1,7 +1,8 @@
 #pragma once
 // The game-services client (sign-in, leaderboards). The desktop build uses a
 // local implementation that keeps scores in a file of the data folder; an online
-// client can be plugged in on Android.
+// client can be plugged in on Android. Callbacks always run on a later frame,
+// on the main thread, as an online client's would.
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,9 +13,21 @@ namespace rd {
 
 class Storage;
 
+// One submitted score and the day it was submitted ("2025-06-01"; empty when unknown).
+struct ScoreEntry {
+  long long score = 0;
+  std::string date;
+  bool operator==(const ScoreEntry&) const = default;
+};
+
+// The local calendar date, "YYYY-MM-DD".
+std::string localDateToday();
+
 class GameServices {
  public:
   virtual ~GameServices() = default;
+  // What the player is told answers the scores ("Local scores", "Google Play Games").
+  virtual std::string name() const = 0;
   virtual void initialize() = 0;
   virtual void enableDebugLog(bool on) = 0;
   virtual void activate() = 0;
@@ -22,8 +35,13 @@ class GameServices {
   virtual void signIn(std::function<void(bool)> done) = 0;
   virtual bool isSignedIn() const = 0;
   virtual void signOut() = 0;
+  // The callback tells whether the score was taken; it runs later, on the main thread.
   virtual void submitScore(const std::string& board, long long score, std::function<void(bool)> done) = 0;
+  // The leaderboard screen: one board, or every board when `board` is empty.
   virtual void showLeaderboard(const std::string& board) = 0;
+  // The scores this client keeps on the device, best first; an online client
+  // keeps none and shows its own screen.
+  virtual std::vector<ScoreEntry> localScores(const std::string&) const { return {}; }
   // Runs callbacks that have completed; the engine calls it once a frame.
   virtual void pump() {}
 };
@@ -31,26 +49,34 @@ class GameServices {
 // Scores of each board, best first, in "leaderboards.json" of the data folder.
 class LocalGameServices : public GameServices {
  public:
+  static constexpr size_t kKeptPerBoard = 100;
+
   explicit LocalGameServices(std::string dataDir);
+  std::string name() const override { return "Local scores"; }
   void initialize() override { initialized_ = true; }
   void enableDebugLog(bool on) override { debug_ = on; }
   void activate() override {}
   void signIn(std::function<void(bool)> done) override;
   bool isSignedIn() const override { return signedIn_; }
   void signOut() override { signedIn_ = false; }
+  // Fails (false) when signed out or when the file cannot be written; the
+  // scores in memory then stay as they were.
   void submitScore(const std::string& board, long long score, std::function<void(bool)> done) override;
   void showLeaderboard(const std::string& board) override;
+  std::vector<ScoreEntry> localScores(const std::string& board) const override;
   void pump() override;
 
   std::vector<long long> scores(const std::string& board) const;
-  // Set by the leaderboard window of the front end to show a board.
-  std::function<void(const std::string&, const std::vector<long long>&)> onShowLeaderboard;
+  // Set by the game to open its leaderboard screen for a board (empty: all).
+  std::function<void(const std::string&)> onShowLeaderboard;
+  // Today's date as stored with a score; tests replace it.
+  std::function<std::string()> today = localDateToday;
 
  private:
-  void save() const;
+  bool save(const std::map<std::string, std::vector<ScoreEntry>>& boards) const;
   std::string path_;
   bool initialized_ = false, debug_ = false, signedIn_ = false;
-  std::map<std::string, std::vector<long long>> boards_;
+  std::map<std::string, std::vector<ScoreEntry>> boards_;
   std::vector<std::function<void()>> due_;
 };
 

@@ -1,0 +1,158 @@
+// The local game services: callbacks on a later pump, scores with their
+// days kept in the data folder, and failures reported as failures.
+#include "platform/game_services.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/storage.h"
+
+namespace {
+
+class LocalScores : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("rd-scores-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::unique_ptr<rd::LocalGameServices> client(const std::string& day = "2025-03-04") {
+    auto c = std::make_unique<rd::LocalGameServices>(dir.string());
+    c->today = [day] { return day; };
+    return c;
+  }
+  static void signIn(rd::LocalGameServices& c) {
+    c.initialize();
+    c.signIn(nullptr);
+    c.pump();
+  }
+  void writeFile(const std::string& text) {
+    rd::Storage::writeFileAtomic((dir / "leaderboards.json").string(), std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(LocalScores, CallbacksWaitForTheNextPump) {
+  auto c = client();
+  c->initialize();
+  int answers = 0;
+  c->signIn([&](bool ok) {
+    EXPECT_TRUE(ok);
+    ++answers;
+  });
+  EXPECT_EQ(answers, 0);
+  EXPECT_FALSE(c->isSignedIn());
+  c->pump();
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(c->isSignedIn());
+  EXPECT_EQ(c->name(), "Local scores");
+}
+
+TEST_F(LocalScores, WithoutInitialisingTheSignInFails) {
+  auto c = client();
+  bool answer = true;
+  c->signIn([&](bool ok) { answer = ok; });
+  c->pump();
+  EXPECT_FALSE(answer);
+  EXPECT_FALSE(c->isSignedIn());
+}
+
+TEST_F(LocalScores, ScoresKeepTheirDaysBestFirstAcrossRuns) {
+  {
+    auto c = client("2025-03-04");
+    signIn(*c);
+    for (long long s : {31, 35, 31}) c->submitScore("xp", s, nullptr);
+    c->today = [] { return std::string("2025-03-05"); };
+    c->submitScore("xp", 33, nullptr);
+    c->submitScore("waves", 4, nullptr);
+    c->pump();
+  }
+  auto again = client();
+  const std::vector<rd::ScoreEntry> expected{
+      {35, "2025-03-04"}, {33, "2025-03-05"}, {31, "2025-03-04"}, {31, "2025-03-04"}};
+  EXPECT_EQ(again->localScores("xp"), expected);
+  EXPECT_EQ(again->scores("waves"), std::vector<long long>{4});
+  EXPECT_TRUE(again->localScores("none").empty());
+}
+
+TEST_F(LocalScores, SignedOutSubmissionsFailAndKeepNothing) {
+  auto c = client();
+  bool answer = true;
+  c->submitScore("xp", 30, [&](bool ok) { answer = ok; });
+  c->pump();
+  EXPECT_FALSE(answer);
+  EXPECT_TRUE(c->scores("xp").empty());
+  EXPECT_FALSE(rd::Storage::fileExists((dir / "leaderboards.json").string()));
+}
+
+// A score the file could not take is a failed submission, and the scores in
+// memory stay as the file has them.
+TEST_F(LocalScores, ASubmissionThatCannotBeStoredFails) {
+  // The data folder's place is taken by a file: nothing can be written there.
+  writeFile("{}");
+  auto c = std::make_unique<rd::LocalGameServices>((dir / "leaderboards.json").string());
+  signIn(*c);
+  bool answer = true;
+  c->submitScore("xp", 30, [&](bool ok) { answer = ok; });
+  c->pump();
+  EXPECT_FALSE(answer);
+  EXPECT_TRUE(c->scores("xp").empty());
+}
+
+TEST_F(LocalScores, OlderAndDamagedFilesAreReadAsFarAsTheyGo) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::vector<rd::ScoreEntry> xp;
+  };
+  for (
+      const Case& c : {
+          Case{"bare numbers, from before the days", R"({"xp": [12, 40]})", {{40, ""}, {12, ""}}},
+          Case{
+              "entries, a bad day and junk among them",
+              R"({"xp": [{"score": 7, "date": "2025-01-02"}, {"score": 9, "date": "yesterday"}, "x", {"date": "2025-01-01"}]})",
+              {{9, ""}, {7, "2025-01-02"}}},
+          Case{"not an object", R"([1, 2, 3])", {}},
+          Case{"not JSON at all", "\x01\x02garbage", {}},
+      }) {
+    writeFile(c.file);
+    EXPECT_EQ(client()->localScores("xp"), c.xp) << c.what;
+  }
+}
+
+TEST_F(LocalScores, EachBoardKeepsItsBestHundred) {
+  auto c = client();
+  signIn(*c);
+  for (int s = 1; s <= 130; ++s) c->submitScore("xp", s, nullptr);
+  c->pump();
+  std::vector<long long> best = c->scores("xp");
+  ASSERT_EQ(best.size(), rd::LocalGameServices::kKeptPerBoard);
+  EXPECT_EQ(best.front(), 130);
+  EXPECT_EQ(best.back(), 31);
+}
+
+TEST_F(LocalScores, ShowingALeaderboardAsksTheGamesScreen) {
+  auto c = client();
+  std::vector<std::string> asked;
+  c->onShowLeaderboard = [&](const std::string& board) { asked.push_back(board); };
+  c->showLeaderboard("");
+  c->showLeaderboard("xp");
+  EXPECT_EQ(asked, (std::vector<std::string>{"", "xp"}));
+}
+
+TEST(LocalDate, IsAYearMonthAndDay) {
+  const std::string d = rd::localDateToday();
+  ASSERT_EQ(d.size(), 10u);
+  EXPECT_EQ(d[4], '-');
+  EXPECT_EQ(d[7], '-');
+  EXPECT_GE(std::stoi(d.substr(0, 4)), 2024);
+}
+
+}  // namespace
