@@ -15,7 +15,8 @@ options, input and expectations, and the runs go in the order of the file.
 
 An expectation is `PATH OP VALUE`. PATH names a value of the report: `gold`,
 `backpack[0]`, `worn[2].itemstrength`, `entities[0].position[1]`, `backpack.length`;
-two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote).
+two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote),
+and `file:NAME` is the text of a file of the data folder after the run (empty if absent).
 OP is one of == != < > <= >= contains lacks. VALUE is a number, true, false, null, a
 "quoted text" (with JSON escapes), a bare text, or `@T`: the same PATH on the report at
 game time T (`expect currentmap != @11.0`: the floor changed since); `#` outside quotes
@@ -116,6 +117,9 @@ def parse(path):
                 if not m:
                     problems.append(f"{path}:{number}: expected `PATH OP VALUE` with OP one of {' '.join(OPS)}")
                     continue
+                if at is not None and m.group(1).startswith("file:"):
+                    problems.append(f"{path}:{number}: a file of the data folder is read after the run only")
+                    continue
                 current.expects.append(Expectation(number, line, at, m.group(1), m.group(2),
                                                    parse_value(m.group(3).strip())))
     return runs, problems
@@ -158,7 +162,7 @@ def holds(actual, op, expected):
     return {"<": actual < expected, ">": actual > expected, "<=": actual <= expected, ">=": actual >= expected}[op]
 
 
-def check(scenario, run_number, expects, run, args):
+def check(scenario, run_number, expects, run, args, data):
     """The failures of one run's expectations."""
     reports = {}
     for line in run.stdout.splitlines():
@@ -187,10 +191,19 @@ def check(scenario, run_number, expects, run, args):
             return None, False
 
     where = scenario if run_number is None else f"{scenario} (run {run_number})"
+
+    def data_file(name):
+        path = os.path.normpath(os.path.join(data, name))
+        if not path.startswith(os.path.normpath(data) + os.sep) or not os.path.isfile(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
     failures = []
     for e in expects:
         if e.path in facts:
             actual, found = facts[e.path], True
+        elif e.path.startswith("file:"):
+            actual, found = data_file(e.path[len("file:"):]), True
         else:
             actual, found = value_at(e.at, e.path)
         expected = e.value
@@ -235,7 +248,7 @@ def main():
                 args += ["--report-at", repr(t)]
             args += r.options
             run = subprocess.run(args, capture_output=True, text=True, timeout=600)
-            found = check(scenario, k + 1 if len(runs) > 1 else None, r.expects, run, args)
+            found = check(scenario, k + 1 if len(runs) > 1 else None, r.expects, run, args, os.path.join(data, "game"))
             failures += found
             failed += max(len(found) - 1, 0)  # less the run's output
             count += len(r.expects)

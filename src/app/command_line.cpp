@@ -33,6 +33,8 @@ const char* commandLineHelp() {
          "                          key <name>              a key pressed and released\n"
          "                          axis <name> <value>     a stick axis held (Horizontal, Vertical, ...)\n"
          "                          use                     the use button\n"
+         "                          pointer down|move|up <x> <y>  the mouse or first finger at a point of the\n"
+         "                                                  800 x 480 screen, counted from its centre\n"
          "                        and the test aids\n"
          "                          warp <x> <y> <z>        move the hero\n"
          "                          open <template> [x y z] place a window (or any template at a point)\n"
