@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 python3 tools/scenes/build_scenes.py
 python3 tools/scenes/build_trade_windows.py
 python3 tools/scenes/build_windows.py
+python3 tools/scenes/build_skin_windows.py
 python3 tools/art/build.py >/dev/null
 python3 tools/audio/build.py >/dev/null
 outputs=(content/scenes content/templates content/textures tools/art/manifest.txt content/sounds content/music
@@ -22,7 +23,7 @@ if [ -n "$changed" ] || [ -n "$stale" ]; then
   echo "check_generated: generated content differs from its generators:" >&2
   [ -n "$changed" ] && echo "$changed" >&2
   [ -n "$stale" ] && echo "$stale" | sed 's/^/   not made by tools\/art or tools\/audio: /' >&2
-  echo "run the generators (tools/scenes/build_scenes.py, build_trade_windows.py, build_windows.py," \
+  echo "run the generators (tools/scenes/build_scenes.py, build_trade_windows.py, build_windows.py, build_skin_windows.py," \
     "tools/art/build.py, tools/audio/build.py with python3), then commit" >&2
   exit 1
 fi

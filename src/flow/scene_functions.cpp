@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "flow/game_services_window.h"
 #include "flow/prologuescript.h"
 #include "inventory/inventory.h"
 #include "platform/engine.h"
@@ -23,4 +24,7 @@ class FlowSystem : public rd::System {
 };
 }  // namespace
 
-void installFlowSystems(rd::Engine& engine) { engine.addSystem(std::make_unique<FlowSystem>()); }
+void installFlowSystems(rd::Engine& engine) {
+  engine.addSystem(std::make_unique<FlowSystem>());
+  installLeaderboardScreen(engine);
+}

@@ -29,11 +29,17 @@ std::vector<rd::Color> readPalette(const rd::Texture* picture) {
 }  // namespace
 
 void LoadColors::LoadAllColors() {
-  if (!allColors) allColors = engine().assets.texture("palette/allColors");
-  if (!borderColors) borderColors = engine().assets.texture("palette/borderColors");
+  if (!allColors) allColors = rd::engine().assets.texture("palette/allColors");
+  if (!borderColors) borderColors = rd::engine().assets.texture("palette/borderColors");
   data::listOfAllColors = readPalette(allColors.get());
   data::listOfBorderColors = readPalette(borderColors.get());
   rd::logDebug(std::to_string(data::listOfAllColors.size()) + " " + std::to_string(data::listOfBorderColors.size()));
+}
+
+void loadPaletteIfEmpty() {
+  if (!data::listOfAllColors.empty() || !data::listOfBorderColors.empty()) return;
+  data::listOfAllColors = readPalette(rd::engine().assets.texture("palette/allColors").get());
+  data::listOfBorderColors = readPalette(rd::engine().assets.texture("palette/borderColors").get());
 }
 
 void colorswitch::start() {

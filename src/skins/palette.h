@@ -17,6 +17,10 @@ class LoadColors : public rd::Component {
   void LoadAllColors();
 };
 
+// Reads the palette pictures of the content when the lists are still empty
+// (a window that shows the palette opened before any LoadColors ran).
+void loadPaletteIfEmpty();
+
 // Makes the image widget on its entity fully transparent when created.
 class colorswitch : public rd::Component {
  public:
