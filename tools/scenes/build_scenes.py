@@ -373,6 +373,17 @@ def village():
                  "components": [sprite("ui/prompt_quest", 3, ppu=12, static=False)], "_group": "questgiver"})
     ents.append(depot_chest(-6, 2))
     ents.append(talker("beggar", "village/npc_beggar", -2, -20, {"type": "npc_lumpy"}))
+    # The skin artist behind his stall and the herald by his notice board open
+    # the skin editors and the game-services window (docs/skins_and_scores.md).
+    ents.append(piece("skinartist", "village/stall_skinartist", -16, -3, y=2.0, order=1, ppu=8, solid=(3.6, 2.4),
+                      group="skinartist"))
+    ents.append(talker("skinartist_keeper", "village/npc_skinartist", -16, -3 + 2.6,
+                       {"type": "shopKeeper", "shopWindow": "UI/skinArtist"}, zone=(4.4, 4.4), zone_offset=-4.2,
+                       group="skinartist", solid=None))
+    ents.append(piece("noticeboard", "village/noticeboard", 8.2 - 2.2, -2, y=2.0, order=1, solid=(1.6, 1.0),
+                      group="herald"))
+    ents.append(talker("herald_keeper", "village/npc_herald", 8.2, -2, {"type": "shopKeeper", "shopWindow": "UI/gameServices"},
+                       zone=(3.6, 3.6), group="herald"))
     for k, (x, z) in enumerate([(-10, -6), (6, -18), (20, 10), (-4, 8)]):
         ents.append(piece("villager", "village/npc_villager%d" % (k % 3 + 1), x, z, y=2.2, order=2,
                           solid=(1.2, 1.2)))
