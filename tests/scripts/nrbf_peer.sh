@@ -4,7 +4,8 @@
 #   (a) files written by runedeep-save are read by the peer to the same values;
 #   (b) files written by the peer are read by runedeep-save to the same values,
 #       also those it writes without member types (TypesWhenNeeded);
-#   (c) for graphs without shared string instances our bytes equal the peer's.
+#   (c) for graphs without shared string instances our bytes equal the peer's;
+#   (d) the skin file the game writes in play is read by the peer.
 # Usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR   (CTest passes both)
 set -u
 BUILD_DIR=$(cd "${1:?usage: nrbf_peer.sh BUILD_DIR SOURCE_DIR}" && pwd)
@@ -118,6 +119,45 @@ for k in stats stats-null backpack3 backpack-empty depot skin; do
         bad "our $k file differs from the runtime's: $(cmp "$f" "$WORK/peer-$k.kvf")"
     fi
 done
+
+# (d) the skin file the game itself writes when the hero editor's frames are
+# accepted (the road of tests/scenarios/hero_skin_painted.txt, played headless):
+# the peer reads the painted frames to the values runedeep-save reads.
+GAME="$BUILD_DIR/runedeep"
+if [ -x "$GAME" ]; then
+    rm -rf "$WORK/game"
+    if "$GAME" --headless --data-dir "$WORK/game" --input "$SOURCE_DIR/tests/scenarios/hero_skin_painted.txt" \
+        --seed 3 --play new --seconds 9.5 >"$WORK/game.log" 2>&1; then
+        f="$WORK/game/Saves/pskinsave.kvf"
+        if [ ! -f "$f" ]; then
+            bad "the game wrote no skin file: $(tail -c 400 "$WORK/game.log")"
+        elif ! "${PEER[@]}" dump "$f" >"$WORK/game-skin.peer.json" 2>"$WORK/err.txt"; then
+            bad "the peer's BinaryFormatter reads the game's skin file: $(cat "$WORK/err.txt")"
+        else
+            "$SAVE" dump "$f" >"$WORK/game-skin.ours.json" 2>"$WORK/err.txt" || bad "runedeep-save reads the game's skin file"
+            if same_json "$WORK/game-skin.ours.json" "$WORK/game-skin.peer.json"; then
+                ok "the peer's BinaryFormatter reads the skin file the game wrote to the game's values"
+            else
+                bad "the peer reads the game's skin file to other values: $(head -c 600 "$WORK/diff.txt")"
+            fi
+            # The painted frames are there: not the default skin, and painted pixels.
+            if python3 - "$WORK/game-skin.peer.json" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+frames = [s["translatedtexture"] for s in j["playerSprites"]]
+painted = [sum(1 for col in f for px in col if px and px[3] > 0) for f in frames]
+sys.exit(0 if j["defaultSkin"] is False and len(frames) == 2 and all(painted) and painted[1] > painted[0] else 1)
+PY
+            then
+                ok "the game's skin file holds the two painted frames and defaultSkin false"
+            else
+                bad "the game's skin file does not hold the painted frames"
+            fi
+        fi
+    else
+        bad "the game could not play the hero editor's road: $(tail -c 400 "$WORK/game.log")"
+    fi
+fi
 
 # The peer's BinaryFormatter on the benchmark graph (21 items, 16 x 16), for
 # comparison with bench_nrbf_backpack. Informational.
