@@ -14,7 +14,6 @@
 #include "platform/components/ui.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/ui_input.h"
 #include "player/shooting.h"
 
 namespace {
@@ -44,13 +43,6 @@ std::string restAfter(const std::string& line, size_t words) {
 }
 bool isScenarioLine(const std::string& word) {
   return word == "options" || word == "expect" || word == "expect-at" || word == "run";
-}
-
-// A point of the screen canvas (800 x 480 reference units from its centre) in window pixels.
-rd::Vec2 screenPoint(const rd::Engine& engine, rd::Vec2 layout) {
-  const rd::Backend* b = engine.backend();
-  const rd::ScreenLayout l = rd::screenLayout(b ? b->width() : 800, b ? b->height() : 480);
-  return (layout + l.size * 0.5f) * l.scale;
 }
 }  // namespace
 
@@ -136,12 +128,6 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
       if (w.size() != 3 || (w[2] != "segv" && w[2] != "abort" && w[2] != "throw"))
         return bad("crash takes segv, abort or throw");
       a.name = w[2];
-    } else if (a.kind == "pointer") {
-      double x, y;
-      if (w.size() != 5 || (w[2] != "down" && w[2] != "move" && w[2] != "up") || !number(w[3], x) || !number(w[4], y))
-        return bad("pointer needs down, move or up, then x y on the screen (from its centre)");
-      a.name = w[2];
-      a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), 0);
     } else if (a.kind == "goto") {
       if (w.size() < 3) return bad("goto needs a name or tag");
       a.name = restAfter(line, 2);
@@ -217,11 +203,6 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
         if (!giveItem(e, a.name, a.number, a.epic, a.properties, why)) onFailure(a, why);
       } else if (a.kind == "equip") {
         if (!equipBackpackSlot(a.number, why)) onFailure(a, why);
-      } else if (a.kind == "pointer") {
-        const rd::Vec2 p = screenPoint(e, {a.point.x, a.point.y});
-        if (a.name == "down") e.input.pointerPress(p);
-        if (a.name == "move") e.input.pointerMove(p);
-        if (a.name == "up") e.input.pointerRelease(p);
       } else if (a.kind == "goto") {
         if (!gotoEntity(e, a.name, why)) onFailure(a, why);
       }

@@ -4,8 +4,6 @@
 // and the test aids
 //   | warp <x> <y> <z> | open <template> | set <field> <value> | give <kind> [<level>] [epic] [isPickaxe ...]
 //   | equip <backpack slot> | goto <name or tag> | crash segv|abort|throw
-//   | pointer down|move|up <x> <y>   (the mouse or first finger, at a point of the
-//     800 x 480 screen canvas counted from its centre, as widgets are placed)
 // '#' starts a comment; the scenario runner's own lines (options, expect, expect-at) are skipped.
 #include <functional>
 #include <optional>
@@ -21,7 +19,7 @@ class Engine;
 struct InputAction {
   int line = 0;
   double at = 0;
-  std::string kind;  // press, key, axis, use, warp, open, set, give, equip, goto, crash, pointer
+  std::string kind;  // press, key, axis, use, warp, open, set, give, equip, goto, crash
   std::string name;  // entity path, key, axis, template, field, item kind, or name to go to
   float value = 0;
   rd::Vec3 point{0, 0, 0};
