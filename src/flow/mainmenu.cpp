@@ -88,6 +88,10 @@ void mainmenu::openSettings() {
   if (!engine().findWithTag("settingswindow")) engine().instantiate("UI/settings", rd::Vec3(0, 0, 0));
 }
 
+void mainmenu::openRestore() {
+  if (!engine().findWithTag("restorewindow")) engine().instantiate("UI/restore", rd::Vec3(0, 0, 0));
+}
+
 void mainmenu::EnableGPG() {
   if (gpgOff) gpgOff->setActive(false);
   engine().storage.setInt("GPGState", 1);
@@ -130,6 +134,7 @@ RD_COMPONENT(mainmenu, "mainmenu") {
       .op("startGame", &mainmenu::startGame)
       .op("showCredits", &mainmenu::showCredits)
       .op("openSettings", &mainmenu::openSettings)
+      .op("openRestore", &mainmenu::openRestore)
       .op("EnableGPG", &mainmenu::EnableGPG)
       .op("DisableGPG", &mainmenu::DisableGPG)
       .op("Authenticate", &mainmenu::Authenticate);

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: new game, continue, credits, settings and the game-services switch.
+// The main menu: new game, continue, credits, settings, restoring an earlier save and the
+// game-services switch.
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@ class mainmenu : public rd::Component {
   void startGame();
   void showCredits();
   void openSettings();
+  // The kept earlier saves, to make one of them the current save.
+  void openRestore();
   void EnableGPG();
   void DisableGPG();
   void Authenticate();

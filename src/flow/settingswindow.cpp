@@ -141,7 +141,10 @@ void screensettings::update() {
   if (!controls) {
     int w, h;
     windowSize(engine(), w, h);
-    canvas->scaleFactor = settings::interfaceFactor(w, h);
+    float factor = settings::interfaceFactor(w, h);
+    const float s = rd::screenLayout(w, h).scale;
+    if (fit.x > 0 && fit.y > 0 && s > 0) factor = std::min({factor, w / (fit.x * s), h / (fit.y * s)});
+    canvas->scaleFactor = std::max(0.1f, factor);
     return;
   }
   canvas->scaleFactor = settings::value("controlsSize") / 100.0f;
@@ -275,7 +278,9 @@ RD_COMPONENT(settingswindow, "settingswindow") {
       .op("refresh", &settingswindow::refresh);
 }
 
-RD_COMPONENT(screensettings, "screensettings") { d.runsWhilePaused().field("controls", &screensettings::controls); }
+RD_COMPONENT(screensettings, "screensettings") {
+  d.runsWhilePaused().field("controls", &screensettings::controls).field("fit", &screensettings::fit);
+}
 
 RD_COMPONENT(controlslayout, "controlslayout") {
   d.runsWhilePaused()

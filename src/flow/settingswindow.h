@@ -50,6 +50,9 @@ class settingswindow : public rd::Component {
 class screensettings : public rd::Component {
  public:
   bool controls = false;
+  // A window of this size (layout units; 0: none) stays whole: the interface
+  // scale goes no higher than lets it fit the screen.
+  rd::Vec2 fit{0, 0};
 
   void start() override;
   void update() override;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -217,6 +218,7 @@ struct Entry {
 struct Manifest {
   std::uint64_t generation = 0;
   bool keep = true;
+  std::int64_t saved = 0;                             // Unix seconds; older manifests have none
   std::map<std::string, std::optional<Entry>> files;  // every name of the set
 };
 
@@ -230,6 +232,7 @@ std::vector<std::uint8_t> manifest_bytes(const Manifest& m) {
   nlohmann::ordered_json j;
   j["generation"] = m.generation;
   j["keep"] = m.keep;
+  if (m.saved > 0) j["saved"] = m.saved;
   nlohmann::ordered_json files = nlohmann::ordered_json::object();
   for (const auto& [name, e] : m.files) {
     if (e)
@@ -254,6 +257,8 @@ Result<Manifest> parse_manifest(std::span<const std::uint8_t> bytes, const FileS
     return Error{"not a manifest"};
   m.generation = g->get<std::uint64_t>();
   m.keep = keep->get<bool>();
+  // Only a date for the player: a missing or odd one is no damage.
+  if (const auto s = j.find("saved"); s != j.end() && s->is_number_integer()) m.saved = s->get<std::int64_t>();
   for (const std::string& name : set.names) {
     m.files[name] = std::nullopt;
     const auto f = files->find(name);
@@ -443,6 +448,7 @@ Result<void> commit_file_set(const fs::path& folder, const FileSet& set, std::sp
   Manifest next = current;
   next.generation = std::max(current.generation, newest_backup) + 1;
   next.keep = !options.abandon;
+  next.saved = static_cast<std::int64_t>(std::time(nullptr));
   std::vector<fs::path> written;
   auto unwind = [&] {
     for (const fs::path& p : written) ::unlink(p.c_str());
@@ -526,6 +532,7 @@ Result<FileSetRead> read_file_set(const fs::path& folder, const FileSet& set,
     }
     FileSetRead r;
     r.generation = m.generation;
+    r.saved = m.saved;
     r.from_backup = backup;
     r.files = std::move(c.matching);
     if (auto a = accept(r); !a) {

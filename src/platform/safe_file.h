@@ -95,6 +95,7 @@ Result<void> commit_file_set(const std::filesystem::path& folder, const FileSet&
 
 struct FileSetRead {
   std::uint64_t generation = 0;                            // 0: a folder without a manifest, read as it is
+  std::int64_t saved = 0;                                  // when it was committed (Unix seconds; 0: not known)
   bool from_backup = false;                                // the current generation was passed over
   std::string why;                                         // why newer generations were passed over
   std::map<std::string, std::vector<std::uint8_t>> files;  // the present files of the set

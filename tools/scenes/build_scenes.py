@@ -258,6 +258,7 @@ def main_menu():
                 button("gpgON", "Scores: on", (0, 0), (180, 44), "MainMenu", "mainmenu", "DisableGPG", 14),
             ]},
             button("settings", "Settings", (-300, -200), (180, 44), "MainMenu", "mainmenu", "openSettings", 14),
+            button("restore", "Restore", (-100, -200), (180, 44), "MainMenu", "mainmenu", "openRestore", 14),
         ],
     }
     ents.append(menu)

@@ -58,6 +58,8 @@ const FileSet& save_file_set() {
   static const FileSet set = [] {
     FileSet s;
     for (SaveFile f : kAll) s.names.emplace_back(file_name(f));
+    // The player can go back to any of the last five saves (the Restore window).
+    s.kept_backups = 5;
     return s;
   }();
   return set;
@@ -187,6 +189,34 @@ Result<void> restore_set(const fs::path& folder, const LoadedSet& loaded) {
     changes.push_back({file_name(f), it == loaded.files.end() ? std::nullopt : std::optional(it->second)});
   }
   return commit_file_set(folder, save_file_set(), changes);
+}
+
+std::vector<BackupSet> list_backups(const fs::path& folder) {
+  std::vector<BackupSet> out;
+  // Every whole generation is offered to the callback in turn, newest first;
+  // turning each down walks them all.
+  (void)read_file_set(folder, save_file_set(), [&](const FileSetRead& r) -> Result<void> {
+    if (!r.from_backup) return Error{"current"};
+    auto stats = r.files.find(file_name(SaveFile::Stats));
+    auto pack = r.files.find(file_name(SaveFile::Backpack));
+    if (stats == r.files.end() || pack == r.files.end()) return Error{"no game"};
+    auto s = decode<saveload>(stats->second);
+    if (!s || !decode<SaveLoadItems>(pack->second)) return Error{"damaged"};
+    out.push_back({r.generation, r.saved, std::move(*s)});
+    return Error{"listed"};
+  });
+  return out;
+}
+
+Result<void> restore_backup(const fs::path& folder, std::uint64_t generation) {
+  auto r = read_file_set(folder, save_file_set(), [&](const FileSetRead& set) -> Result<void> {
+    if (!set.from_backup || set.generation != generation) return Error{"not the one"};
+    return {};
+  });
+  if (!r) return Error{"no whole backup set " + std::to_string(generation) + " in " + folder.string()};
+  LoadedSet chosen;
+  chosen.files = std::move(r->files);
+  return restore_set(folder, chosen);
 }
 
 bool has_saved_game(const fs::path& folder) {

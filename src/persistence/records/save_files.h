@@ -36,7 +36,7 @@ std::optional<SaveFile> save_file_named(std::string_view name);
 std::filesystem::path saves_folder(const std::filesystem::path& data_dir);
 // data_dir / "Saves" / file_name(f).
 std::filesystem::path save_path(const std::filesystem::path& data_dir, SaveFile f);
-// The four files as one set, with one backup set kept.
+// The four files as one set, with the five saves before the current one kept.
 const FileSet& save_file_set();
 
 // Records of one save; those left empty keep their files.
@@ -88,6 +88,21 @@ Result<LoadedSet> load_set(const std::filesystem::path& folder, std::initializer
 // left out removed), so that the next partial save does not stand on the
 // damaged files.
 Result<void> restore_set(const std::filesystem::path& folder, const LoadedSet& loaded);
+
+// A kept earlier save, as the Restore window lists it.
+struct BackupSet {
+  std::uint64_t generation = 0;
+  std::int64_t saved = 0;         // Unix seconds; 0: not known
+  std::optional<saveload> stats;  // its statistics (level, gold, where the hero was)
+};
+
+// The backup sets whose statistics and backpack can be loaded, newest first
+// (the current save is not among them).
+std::vector<BackupSet> list_backups(const std::filesystem::path& folder);
+
+// Makes backup set `generation` the current save, every file of it (those it
+// does not have go): a new generation, so the save it replaces is kept too.
+Result<void> restore_backup(const std::filesystem::path& folder, std::uint64_t generation);
 
 // Whether the folder holds a saved game at all (a statistics file in any set):
 // no save is not a damaged save.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "persistence/records/samples.h"
@@ -102,11 +103,11 @@ TEST(SafeSave, KeepsThePreviousSetAsBackup) {
   ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
   ASSERT_TRUE(save_set(saves, one(sample_depot(3))).ok());
   EXPECT_EQ(decode<SaveLoadItemsDepo>(slurp(saves / "deposave.kvf"))->bplist.size(), 3u);
-  // One backup set: the whole save before the last, without the depot it
-  // did not have yet.
+  // The whole save before the last, without the depot it did not have yet
+  // (and the one before it: five are kept).
   const fs::path kept = saves / "history" / "2";
   ASSERT_TRUE(fs::is_directory(kept));
-  EXPECT_FALSE(fs::exists(saves / "history" / "1"));
+  EXPECT_TRUE(fs::exists(saves / "history" / "1"));
   EXPECT_EQ(decode<saveload>(slurp(kept / "save.kvf"))->gold, 2);
   EXPECT_EQ(decode<SaveLoadItems>(slurp(kept / "bpsave.kvf"))->bplist.size(), 2u);
   EXPECT_FALSE(fs::exists(kept / "deposave.kvf"));
@@ -421,6 +422,71 @@ TEST(SafeSave, AFolderWithoutManifestIsReadAsItIs) {
   ASSERT_TRUE(save_set(saves, one(stats_with_gold(8))).ok());
   EXPECT_EQ(decode<saveload>(slurp(saves / "history" / "0" / "save.kvf"))->gold, 7);
   EXPECT_EQ(load_pair(saves)->records.backpack, sample_backpack(2));
+}
+
+// The Restore window's list: whole earlier saves only, newest first, each
+// with the date of its save.
+TEST(SafeSave, KeepsTheLastFiveSavesBeforeTheCurrentOneToRestoreFrom) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  EXPECT_TRUE(list_backups(saves).empty()) << "no folder yet";
+  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+  for (int i = 1; i <= 8; ++i) ASSERT_TRUE(save_set(saves, pair(100 * i, 1)).ok());
+  auto list = list_backups(saves);
+  ASSERT_EQ(list.size(), 5u);
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].generation, 7 - i);
+    ASSERT_TRUE(list[i].stats);
+    EXPECT_EQ(list[i].stats->gold, 100 * static_cast<int>(7 - i)) << "the current save (800) is not listed";
+    EXPECT_GE(list[i].saved, before);
+  }
+  EXPECT_FALSE(fs::exists(saves / "history" / "2")) << "older ones go";
+  // A damaged backup is passed over; a manifest of an older version has no date.
+  spit(saves / "history" / "6" / "bpsave.kvf", "damaged");
+  list = list_backups(saves);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].generation, 7u);
+  EXPECT_EQ(list[1].generation, 5u);
+  EXPECT_FALSE(restore_backup(saves, 6).ok());
+  EXPECT_FALSE(restore_backup(saves, 8).ok()) << "the current save is no backup";
+  EXPECT_FALSE(restore_backup(saves, 42).ok());
+  EXPECT_EQ(load_pair(saves)->records.stats->gold, 800) << "a refused restore changes nothing";
+}
+
+TEST(SafeSave, RestoringABackupMakesItsWholeSetCurrentAndKeepsTheOneItReplaces) {
+  TempDir t;
+  const fs::path saves = saves_folder(t.path());
+  SaveSet old = pair(1, 1);
+  old.depot = sample_depot(4);  // the old game had a depot ...
+  ASSERT_TRUE(save_set(saves, old).ok());
+  ASSERT_TRUE(save_set(saves, pair(2, 2)).ok());
+  SaveSet current = pair(3, 3);
+  current.skin = sample_skin();  // ... the current one a skin as well
+  ASSERT_TRUE(save_set(saves, current).ok());
+  const auto list = list_backups(saves);
+  ASSERT_EQ(list.size(), 2u);
+  ASSERT_EQ(list[1].stats->gold, 1);
+
+  auto r = restore_backup(saves, list[1].generation);
+  ASSERT_TRUE(r.ok()) << r.error();
+  auto loaded = load_set(saves, {SaveFile::Stats, SaveFile::Backpack, SaveFile::Depot, SaveFile::Skin},
+                         {SaveFile::Stats, SaveFile::Backpack});
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_FALSE(loaded->from_backup);
+  EXPECT_EQ(loaded->records.stats->gold, 1);
+  EXPECT_EQ(loaded->records.backpack->bplist.size(), 1u);
+  ASSERT_TRUE(loaded->records.depot);
+  EXPECT_EQ(loaded->records.depot->bplist.size(), 4u);
+  EXPECT_FALSE(loaded->records.skin) << "the skin of the later save is not mixed in";
+  EXPECT_FALSE(fs::exists(saves / "pskinsave.kvf"));
+  // The save it replaced can itself be restored.
+  const auto after = list_backups(saves);
+  ASSERT_GE(after.size(), 1u);
+  EXPECT_EQ(after[0].stats->gold, 3);
+  ASSERT_TRUE(restore_backup(saves, after[0].generation).ok());
+  loaded = load_set(saves, {SaveFile::Stats, SaveFile::Skin}, {SaveFile::Stats});
+  EXPECT_EQ(loaded->records.stats->gold, 3);
+  EXPECT_TRUE(loaded->records.skin);
 }
 
 }  // namespace
