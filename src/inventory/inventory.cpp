@@ -101,6 +101,11 @@ void inventory::unequip(rd::Entity* item) {
   }
 }
 
+itemstats* inventory::worn(int slot) {
+  rd::Entity* e = inv[slot].get();
+  return e ? e->get<itemstats>() : nullptr;
+}
+
 int inventory::firstFreeBackpackSlot() {
   for (int i = 0; i < 21; ++i)
     if (!backpack[i]) return i;

@@ -7,6 +7,8 @@
 
 #include "platform/entity_ref.h"
 
+class itemstats;
+
 struct inventory {
   static inline bool weaponequipped = false;
   static inline bool weapon_bowequipped = false;
@@ -31,6 +33,8 @@ struct inventory {
   // Lowest empty backpack slot, or -1 when full.
   static int firstFreeBackpackSlot();
   static bool isInBackpackOrDepot(const rd::Entity* e);
+  // The record of the item worn in equipment slot 0..3, or null.
+  static itemstats* worn(int slot);
 
   static void resetToDefaults();
 };

@@ -8,13 +8,12 @@
 #include "player/player_damage.h"
 #include "player/shooting.h"
 #include "presentation/notices.h"
+#include "presentation/text_colors.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "state/refresh.h"
 
 namespace {
-
-const rd::Color kYellow{1, 0.92f, 0.016f, 1};
 
 void notice(const std::string& text) { general_functions::showOSmessage(text, 1.2f, kYellow, true); }
 

@@ -12,6 +12,7 @@
 #include "player/backpack_use.h"
 #include "player/shooting.h"
 #include "presentation/notices.h"
+#include "presentation/text_colors.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "state/refresh.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kColumns = 7, kRows = 3;
 const rd::Vec2 kOffScreen{2000, 2000};
-const rd::Color kYellow{1, 0.92f, 0.016f, 1};
 const rd::Color kGreen{0.35f, 1, 0.35f, 1};
 const rd::Color kRed{1, 0.35f, 0.3f, 1};
 const rd::Color kPlain{0.85f, 0.85f, 0.85f, 1};

@@ -39,11 +39,6 @@ const char* const kDeathText =
     "Alas! Brave adventurer, you have met a sad fate. But not despair, for the Gods will bring you back into the "
     "world in exchange for a small sacrifice.\n\nYou are dead. \nYou have lost experience. \nYou have lost some gold.";
 
-itemstats* worn(int slot) {
-  rd::Entity* e = inventory::inv[slot].get();
-  return e ? e->get<itemstats>() : nullptr;
-}
-
 }  // namespace
 
 rd::Entity* shooting::spawnWithImpulse(const std::string& templateName, rd::Vec3 at, const rd::Quat& rotation,
@@ -176,7 +171,7 @@ void shooting::volley(float h, float v, const rd::Quat& yaw) {
   const rd::Vec3 impulse(kShotImpulse * h, 0, kShotImpulse * v);
   rd::Entity* first = spawnWithImpulse(currentArrow.name, transform().position() + rd::Vec3(h, 0, v), yaw, impulse);
   if (!first) return;
-  itemstats* weapon = worn(2);
+  itemstats* weapon = inventory::worn(2);
   if (!weapon || !weapon->isTripleShot) return;
   // Behind the first and to either side of it: the three fly as an arrowhead.
   const rd::Vec3 right = first->transform.transformPoint(rd::Vec3(1.25f, 0, 0));
@@ -192,7 +187,7 @@ void shooting::death() {
   playeralive = false;
   engine().audio().play("hero_death");
   general_functions::FadeScreenOut();
-  itemstats* helmet = worn(1);
+  itemstats* helmet = inventory::worn(1);
   if (helmet && helmet->isDPreducer) {
     general_functions::ShowMessage("You are dead.");
   } else {

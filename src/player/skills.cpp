@@ -9,6 +9,7 @@
 #include "player/shooting.h"
 #include "presentation/destroyaftertime.h"
 #include "presentation/notices.h"
+#include "presentation/text_colors.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "state/refresh.h"
@@ -42,18 +43,11 @@ constexpr std::array<Swing, 8> kRageSwings = {{
     {{-1, 0, -1}, 360, {-5, 0, -5}},
 }};
 
-itemstats* worn(int slot) {
-  rd::Entity* e = inventory::inv[slot].get();
-  return e ? e->get<itemstats>() : nullptr;
-}
-
 rd::Entity* fireAt(rd::Vec3 at, float lasts) {
   rd::Entity* fire = rd::engine().instantiate("debris/fire", at);
   if (auto* timer = fire ? fire->get<destroyaftertime>() : nullptr) timer->destroyTime = lasts;
   return fire;
 }
-
-const rd::Color kYellow{1, 0.92f, 0.016f, 1};
 
 }  // namespace
 
@@ -118,7 +112,7 @@ void shooting::SkillAtk() {
   invoke("reactivateAtkSkill", 2);
   // The eight swings must not break walls: the pickaxe is held back for a second,
   // and given back to this very weapon, whatever is worn by then.
-  if (itemstats* weapon = worn(2); weapon && weapon->isPickaxe) {
+  if (itemstats* weapon = inventory::worn(2); weapon && weapon->isPickaxe) {
     weapon->isPickaxe = false;
     pickaxeHeld_ = inventory::inv[2];
     invoke("enablePickaxe", 1);

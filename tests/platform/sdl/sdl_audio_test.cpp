@@ -13,7 +13,7 @@
 
 namespace {
 
-rd::SoundClip flat(double seconds, int16_t value) {
+rd::SoundClip steadyTone(double seconds, int16_t value) {
   rd::SoundClip c;
   c.samples.assign(static_cast<size_t>(seconds * c.rate), value);
   return c;
@@ -27,7 +27,7 @@ class SdlAudioTest : public ::testing::Test {
     for (auto [rel, seconds] : {std::pair{"sounds/tick.wav", 0.3}, {"music/calm.wav", 2.0}, {"music/storm.wav", 2.0}}) {
       auto path = content.root / "content" / rel;
       std::filesystem::create_directories(path.parent_path());
-      ASSERT_TRUE(rd::writeWavFile(path.string(), flat(seconds, 8000)));
+      ASSERT_TRUE(rd::writeWavFile(path.string(), steadyTone(seconds, 8000)));
     }
     engine = content.engine();
     std::string error;
