@@ -1,6 +1,5 @@
 #include "app/crash_report.h"
 
-#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +17,14 @@
 #include <memory>
 
 #include "platform/engine.h"
+
+// The browser's C library has no backtrace; its reports carry the rest.
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define RD_HAVE_BACKTRACE 1
+#else
+#define RD_HAVE_BACKTRACE 0
+#endif
 
 namespace crash_report {
 namespace {
@@ -112,6 +119,7 @@ void writeReport(const char* why) {
   writeText(fd, "# The input so far (replay: runedeep --input <this file> with the options above):\n");
   writeLog(fd);
   writeText(fd, "\n# Backtrace (addr2line -Cfe <the runedeep binary> <offset> names a frame):\n");
+#if RD_HAVE_BACKTRACE
   void* frames[64];
   const int n = ::backtrace(frames, 64);
   // Each frame as a comment line, so the report stays a valid input file.
@@ -129,6 +137,9 @@ void writeReport(const char* why) {
       }
     ::close(pipeFds[0]);
   }
+#else
+  writeText(fd, "#   (no backtrace on this platform)\n");
+#endif
   ::fsync(fd);
   ::close(fd);
   writeText(2, "runedeep: a crash report was written to ");
@@ -208,8 +219,10 @@ void install(const std::string& dataDir, const std::string& replay) {
   if (gInstalled) return;
   gInstalled = true;
   // The first backtrace loads its unwinder; not in the handler.
+#if RD_HAVE_BACKTRACE
   void* warm[4];
   ::backtrace(warm, 4);
+#endif
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
