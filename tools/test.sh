@@ -3,14 +3,16 @@
 # UndefinedBehaviorSanitizer build of its own; with --release, in a GCC Release
 # build; with --clang, in a Clang Release build (both without the benchmarks).
 # Those three build as unity builds (sources compiled in batches of 16), which
-# costs far less processor time; the default build compiles every source
-# alone, so a missing include still shows there.
+# costs a fraction of the processor time; the default build compiles every
+# source alone, so that a change rebuilds little and a missing include shows,
+# unless RUNEDEEP_UNITY=1 (CI sets it: a fresh clone builds everything once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 dir=build
-opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF)
+[ "${RUNEDEEP_UNITY:-0}" = 1 ] && opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}")
 case "${1:-}" in
   --sanitize)
     dir=build-asan

@@ -170,7 +170,9 @@ build() {
   deps
   local start=$SECONDS
   mkdir -p "$OUT"
-  cmake --preset web -DRUNEDEEP_WEB_PREFIX="$PREFIX" >"$OUT/configure.log" 2>&1 || {
+  local unity=(-DCMAKE_UNITY_BUILD=OFF)
+  [ "${RUNEDEEP_UNITY:-0}" = 1 ] && unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+  cmake --preset web -DRUNEDEEP_WEB_PREFIX="$PREFIX" "${unity[@]}" >"$OUT/configure.log" 2>&1 || {
     cat "$OUT/configure.log" >&2
     exit 1
   }
