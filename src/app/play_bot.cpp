@@ -13,6 +13,7 @@
 #include "app/crash_report.h"
 #include "dungeon/dungeon_layout.h"
 #include "dungeon/initiateDungeon2.h"
+#include "dungeon/mobSpawner.h"
 #include "enemies/npc_data.h"
 #include "flow/doors.h"
 #include "inventory/inventory.h"
@@ -113,10 +114,32 @@ bool live(const rd::Entity* e) { return e && !e->isRemoved() && e->activeInHiera
 // Lying in the world, not carried (carried items wait above it) nor pooled far away.
 bool inPlay(rd::Vec3 p) { return p.y > -5 && p.y < 8 && std::fabs(p.x) < 500 && std::fabs(p.z) < 500; }
 
+// The live entities holding a component of type T, by id: the engine's lists
+// instead of asking every entity, in an order that does not depend on them.
+template <class T>
+std::vector<rd::Entity*> holders(const rd::Engine& engine) {
+  std::vector<rd::Entity*> out;
+  for (rd::Component* c : engine.componentsOf<T>())
+    if (live(&c->entity())) out.push_back(&c->entity());
+  std::sort(out.begin(), out.end(), [](const rd::Entity* a, const rd::Entity* b) { return a->id() < b->id(); });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The colliders of fixed scenery and bodies alike, by their entity's id.
+std::vector<rd::Collider*> colliders(const rd::Engine& engine) {
+  std::vector<rd::Collider*> out;
+  for (rd::Component* c : engine.componentsOf<rd::BoxCollider>()) out.push_back(static_cast<rd::Collider*>(c));
+  for (rd::Component* c : engine.componentsOf<rd::CircleCollider>()) out.push_back(static_cast<rd::Collider*>(c));
+  std::stable_sort(out.begin(), out.end(),
+                   [](const rd::Collider* a, const rd::Collider* b) { return a->entity().id() < b->entity().id(); });
+  return out;
+}
+
 bool floorIsLive(const rd::Engine& engine) {
   if (data::currentmap.empty()) return false;
-  for (const auto& e : engine.allEntities())
-    if (live(e.get()) && e->get<initiateDungeon2>()) return true;
+  for (rd::Component* c : engine.componentsOf<initiateDungeon2>())
+    if (live(&c->entity())) return true;
   return false;
 }
 
@@ -294,10 +317,11 @@ void PlayBot::buildMap(rd::Engine& e, const rd::Entity* hero) {
   } else {
     // Anywhere else: cells of one unit over the colliders' bounds.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-    for (const auto& ent : e.allEntities()) {
-      if (!live(ent.get()) || partOf(ent.get(), hero)) continue;
+    for (rd::Collider* c : colliders(e)) {
+      const rd::Entity* ent = &c->entity();
+      if (!live(ent) || partOf(ent, hero)) continue;
       const rd::Vec3 p = ent->transform.position();
-      if (!inPlay(p) || !ent->get<rd::Collider>()) continue;
+      if (!inPlay(p)) continue;
       minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
     if (minX > maxX) return;
@@ -311,12 +335,13 @@ void PlayBot::buildMap(rd::Engine& e, const rd::Entity* hero) {
   }
   // Fixed scenery that blocks: pieces without a moving body (chests, rocks, houses).
   constexpr float kBody = 0.45f;
-  for (const auto& ent : e.allEntities()) {
-    if (!live(ent.get()) || partOf(ent.get(), hero) || movesByItself(ent.get())) continue;
+  for (rd::Collider* c : colliders(e)) {
+    const rd::Entity* ent = &c->entity();
+    if (!c->enabled || c->isTrigger || c->isGround) continue;
+    if (!live(ent) || partOf(ent, hero) || movesByItself(ent)) continue;
     const rd::Vec3 p = ent->transform.position();
     if (!inPlay(p)) continue;
-    for (rd::Collider* c : ent->getAll<rd::Collider>()) {
-      if (!c->enabled || c->isTrigger || c->isGround) continue;
+    {
       float hx = 0.5f, hz = 0.5f;
       if (auto* box = dynamic_cast<rd::BoxCollider*>(c)) {
         hx = std::fabs(box->size.x) / 2, hz = std::fabs(box->size.z) / 2;
@@ -350,26 +375,25 @@ std::optional<Target> PlayBot::chooseTarget(rd::Engine& e, const rd::Entity* her
   std::optional<Target> best;
   float bestScore = std::numeric_limits<float>::max();
   std::optional<Target> stairs, door;
+  std::vector<std::pair<rd::Entity*, Want>> candidates;
+  for (rd::Entity* x : holders<npc_data>(e)) candidates.push_back({x, Want::fight});
+  for (rd::Entity* x : holders<mobSpawner>(e)) candidates.push_back({x, Want::spawner});
+  for (rd::Entity* x : holders<dungeon_door>(e)) candidates.push_back({x, Want::stairs});
+  for (rd::Entity* x : holders<doorscript>(e))
+    // In the village only the way down; elsewhere the way out.
+    if (scene_ != "village" || x->get<doorscript>()->scenetoload == "dungeon2") candidates.push_back({x, Want::door});
   for (const auto& ent : e.allEntities()) {
-    rd::Entity* x = ent.get();
-    if (!live(x) || partOf(x, hero) || ignored(x->id(), now) || done_.count(x->id())) continue;
+    const std::string& tag = ent->tag;
+    if (tag.empty() || !live(ent.get())) continue;
+    if (tag == "chest")
+      candidates.push_back({ent.get(), Want::chest});
+    else if (isPickupTag(tag))
+      candidates.push_back({ent.get(), Want::pickup});
+  }
+  for (const auto& [x, w] : candidates) {
+    if (partOf(x, hero) || ignored(x->id(), now) || done_.count(x->id())) continue;
     const rd::Vec3 p = x->transform.position();
     if (!inPlay(p)) continue;
-    Want w = Want::none;
-    const std::string& tag = x->tag;
-    if (x->get<npc_data>())
-      w = Want::fight;
-    else if (x->name == "mobSpawner")
-      w = Want::spawner;
-    else if (tag == "chest")
-      w = Want::chest;
-    else if (isPickupTag(tag))
-      w = Want::pickup;
-    else if (x->get<dungeon_door>())
-      w = Want::stairs;
-    else if (auto* d = x->get<doorscript>(); d && (scene_ != "village" || d->scenetoload == "dungeon2"))
-      w = Want::door;  // in the village only the way down; elsewhere the way out
-    if (w == Want::none) continue;
     const float d = flatDistance(p, here);
     if (w == Want::stairs) {
       if (!stairs || d < flatDistance(stairs->at, here)) stairs = Target{x->id(), w, p};
@@ -415,11 +439,11 @@ void PlayBot::fight(rd::Engine& e, const rd::Entity* hero, rd::Vec3 here) {
   const float range = ranged ? 9.0f : 2.3f;
   const rd::Entity* foe = nullptr;
   float best = range;
-  for (const auto& ent : e.allEntities()) {
-    if (!live(ent.get()) || partOf(ent.get(), hero) || !ent->get<npc_data>()) continue;
-    const rd::Vec3 p = ent->transform.position();
+  for (rd::Entity* x : holders<npc_data>(e)) {
+    if (partOf(x, hero)) continue;
+    const rd::Vec3 p = x->transform.position();
     const float d = flatDistance(p, here);
-    if (d < best && inPlay(p) && sightLine(here, p)) best = d, foe = ent.get();
+    if (d < best && inPlay(p) && sightLine(here, p)) best = d, foe = x;
   }
   fighting_ = foe && canShoot;
   if (!fighting_) {
@@ -525,14 +549,12 @@ std::optional<PlayBot::Errand> PlayBot::nextErrand(rd::Engine& e) {
 }
 
 rd::Entity* PlayBot::keeperFor(rd::Engine& e, const Errand& errand) {
-  for (const auto& ent : e.allEntities()) {
-    if (!live(ent.get())) continue;
-    if (errand.keeperWindow == "quest") {
-      if (ent->get<linkQuestManager>()) return ent.get();
-    } else if (auto* k = ent->get<shopKeeper>(); k && k->shopWindow.name == errand.keeperWindow) {
-      return ent.get();
-    }
+  if (errand.keeperWindow == "quest") {
+    const auto quest = holders<linkQuestManager>(e);
+    return quest.empty() ? nullptr : quest.front();
   }
+  for (rd::Entity* x : holders<shopKeeper>(e))
+    if (x->get<shopKeeper>()->shopWindow.name == errand.keeperWindow) return x;
   return nullptr;
 }
 
@@ -708,7 +730,7 @@ void PlayBot::frame(rd::Engine& e) {
 
   if (now - plannedAt_ >= kReplanEvery || !target_) {
     plannedAt_ = now;
-    const std::optional<uint64_t> before = target_ ? std::optional<uint64_t>(target_->id) : std::nullopt;
+    const uint64_t before = target_ ? target_->id : 0;  // ids start at 1
     target_ = chooseTarget(e, hero, here);
     path_.clear();
     if (target_ && map_.rows > 0) {
@@ -732,7 +754,7 @@ void PlayBot::frame(rd::Engine& e) {
         target_.reset();
       }
     }
-    if (target_ && (!before || *before != target_->id)) {
+    if (target_ && before != target_->id) {
       stuckCheck_ = now, stuckFrom_ = here;
       rd::logDebug("bot: " + std::string(wantName(target_->want)) + " at " + std::to_string(target_->at.x) + " " +
                    std::to_string(target_->at.z) + ", path " + std::to_string(path_.size()));
