@@ -27,6 +27,7 @@ const char* commandLineHelp() {
          "  --soak                check the game's state every game minute and print what was found\n"
          "                        (with the bot: floors, kills, deaths, memory and frame times at the end)\n"
          "  --wall-seconds S      stop after S seconds of real time\n"
+         "  --software            draw the window with SDL's software renderer instead of the GPU\n"
          "  --seconds S           run S seconds of game time, then exit\n"
          "  --input FILE          replay timed input, one line each: '<seconds> <action>', where the action is\n"
          "                          press <entity path>     a button or an entity clicked\n"
@@ -114,6 +115,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       c.mute = true;
     } else if (a == "--record-audio") {
       if (!value(c.recordAudio)) return std::nullopt;
+    } else if (a == "--software") {
+      c.software = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
     } else if (a == "--data-dir") {

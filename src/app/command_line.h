@@ -29,6 +29,7 @@ struct CommandLine {
   int windowWidth = 0, windowHeight = 0;  // 0: the default size
   bool mute = false;                      // a window without sound
   std::string recordAudio;                // write what would have sounded to this WAV at exit
+  bool software = false;                  // a window drawn by SDL's software renderer
   bool verbose = false;
   bool help = false;
 };

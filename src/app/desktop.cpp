@@ -10,6 +10,7 @@ std::unique_ptr<rd::Backend> createDesktopBackend(const CommandLine& options, st
     o.width = options.windowWidth;
     o.height = options.windowHeight;
   }
+  o.software = options.software;
   // A screenshot is of a given game time: run fixed frames as fast as they go.
   if (!options.screenshot.empty()) o.fixedDelta = 1.0f / 60;
 #ifndef __EMSCRIPTEN__

@@ -120,6 +120,10 @@ void SoakMonitor::afterFrame(rd::Engine& engine, double frameSeconds, const Time
   frame_.add((frameSeconds - (timed ? outside - timed->drawSeconds() : 0)) * 1000);
   simulation_.add(std::max(0.0, frameSeconds - outside) * 1000);
   if (timed && !timed->headless()) drawing_.add(timed->drawSeconds() * 1000);
+  if (data::currentmap.size() >= 50 && engine.sceneName() == "dungeon2") {
+    bigSimulation_.add(std::max(0.0, frameSeconds - outside) * 1000);
+    if (timed && !timed->headless()) bigDrawing_.add(timed->drawSeconds() * 1000);
+  }
   if (engine.time.time >= (minute_ + 1) * 60.0) {
     ++minute_;
     check(engine);
@@ -160,6 +164,11 @@ std::string SoakMonitor::summary(const rd::Engine& engine) const {
     << " peak_rss_mb=" << fixed(static_cast<double>(std::max(peakRss_, residentBytes())) / (1024 * 1024), 1)
     << " frame_ms_p50/p99/worst=" << spread(frame_) << " simulation_ms=" << spread(simulation_);
   if (drawing_.count()) s << " drawing_ms=" << spread(drawing_);
+  if (bigSimulation_.count()) {
+    s << " largest_floors_frames=" << bigSimulation_.count()
+      << " largest_floors_simulation_ms=" << spread(bigSimulation_);
+    if (bigDrawing_.count()) s << " largest_floors_drawing_ms=" << spread(bigDrawing_);
+  }
   s << " faults=" << faultCount_;
   if (bot_)
     s << " potions=" << t.potionsDrunk << " skills=" << t.skillsUsed << " worn=" << t.itemsWorn

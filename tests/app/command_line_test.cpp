@@ -66,3 +66,36 @@ TEST(ScreenshotSequence, PicturesAreNumberedBeforeTheExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotAndSoakOptions, AreReadAndBadValuesNamed) {
+  std::string error;
+  auto c = parse({"--play", "bot", "--soak", "--wall-seconds", "90", "--software"}, error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->play, "bot");
+  EXPECT_TRUE(c->soak);
+  ASSERT_TRUE(c->wallSeconds);
+  EXPECT_DOUBLE_EQ(*c->wallSeconds, 90);
+  EXPECT_TRUE(c->software);
+  c = parse({}, error);
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->soak);
+  EXPECT_FALSE(c->wallSeconds);
+  struct Bad {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Bad bad[] = {
+      {{"--wall-seconds", "soon"}, "soon"},
+      {{"--wall-seconds"}, "--wall-seconds"},
+      {{"--play", "robot"}, "new, continue or bot"},
+  };
+  for (const Bad& b : bad) {
+    error.clear();
+    EXPECT_FALSE(parse(b.args, error)) << b.mentions;
+    EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+  }
+}
+
+}  // namespace

@@ -73,6 +73,13 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // SDL's software renderer shows its frames through the window's own surface; left
+  // to itself SDL puts that surface on an OpenGL texture, and starting OpenGL (on a
+  // machine without a GPU, Mesa's rasteriser and its threads) costs more than the
+  // whole rest of the start-up.
+  const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+  if (options_.software || (driver && std::string(driver) == "software"))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0) subsystems_ |= SDL_INIT_TIMER | SDL_INIT_EVENTS;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
   int w = std::max(1, options_.width), h = std::max(1, options_.height);
