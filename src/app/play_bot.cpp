@@ -17,6 +17,7 @@
 #include "enemies/npc_data.h"
 #include "flow/doors.h"
 #include "inventory/inventory.h"
+#include "items/itemgeneration.h"
 #include "platform/components/physics_components.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
@@ -238,6 +239,18 @@ class PlayBot {
   std::optional<rd::Vec3> approachPoint(const rd::Entity* keeper, rd::Vec3 here) const;
   // One click in the open window; false once there is nothing more to do in it.
   bool workWindow(rd::Engine& e, rd::Entity* window, Errand& errand);
+
+  // The backpack screen: wear an item the evaluation marks better, or read the
+  // rope home when the backpack is full.
+  struct BackpackTask {
+    int slot = -1;
+    bool rope = false;
+    int step = 0;
+    double nextAt = 0;
+  };
+  bool backpack(rd::Engine& e);
+  std::optional<BackpackTask> backpackTask_;
+  double nextBackpackLook_ = 0;
 
   std::optional<Errand> errand_;
   std::set<std::string> errandsDone_;
@@ -521,7 +534,93 @@ int firstSellable() {
   return -1;
 }
 constexpr int kPotionsWanted = 6;
+
+int strengthOf(const rd::Entity* item) {
+  const auto* s = item ? item->get<itemstats>() : nullptr;
+  return s ? s->itemstrength + s->itemendurance : -1;
+}
+
+// A carried item to wear: one the evaluation marks better than the worn one of its
+// kind and stronger by the sum it compares (equal ones would swap back and forth).
+// Bows and wands stay carried: the bot fights with the blade and its shield.
+int itemToWear() {
+  for (size_t i = 0; i < inventory::backpack.size(); ++i) {
+    const rd::Entity* item = inventory::backpack[i].get();
+    const auto* s = item ? item->get<itemstats>() : nullptr;
+    if (!s || worn(item)) continue;
+    if (s->typeOfItem != "weapon" && s->typeOfItem != "armor" && s->typeOfItem != "helmet" && s->typeOfItem != "shield")
+      continue;
+    const general_functions::Evaluation ev = general_functions::EvaluateAgainstWorn(*s);
+    if (ev.slot >= inventory::inv.size() || !ev.better) continue;
+    if (strengthOf(item) > strengthOf(inventory::inv[ev.slot].get())) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ropeSlot() {
+  for (size_t i = 0; i < inventory::backpack.size(); ++i)
+    if (const rd::Entity* item = inventory::backpack[i].get())
+      if (const auto* s = item->get<itemstats>(); s && s->typeOfItem == "townscroll") return static_cast<int>(i);
+  return -1;
+}
+
+bool backpackFull() {
+  for (const auto& ref : inventory::backpack)
+    if (!ref.get()) return false;
+  return true;
+}
 }  // namespace
+
+bool PlayBot::backpack(rd::Engine& e) {
+  const double now = e.time.time;
+  rd::Entity* window = nullptr;
+  for (rd::Entity* w : e.findAllWithTag("backpackwindow"))
+    if (live(w)) window = w;
+  if (!backpackTask_) {
+    if (now < nextBackpackLook_ || fighting_) return false;
+    nextBackpackLook_ = now + 5;
+    BackpackTask t;
+    const bool onFloor = floorIsLive(e);
+    if (onFloor && backpackFull() && ropeSlot() >= 0) {
+      t.slot = ropeSlot();
+      t.rope = true;
+    } else {
+      t.slot = itemToWear();
+    }
+    if (t.slot < 0) return false;
+    rd::logDebug(std::string("bot: backpack, ") + (t.rope ? "the rope home" : "wear slot ") + std::to_string(t.slot));
+    backpackTask_ = t;
+  }
+  BackpackTask& t = *backpackTask_;
+  setWalk(e, 0, 0);
+  if (now < t.nextAt) return true;
+  t.nextAt = now + 0.3;
+  auto press = [&](const std::string& child) {
+    rd::Entity* w = window ? window->find(child) : nullptr;
+    rd::Button* b = live(w) ? w->get<rd::Button>() : nullptr;
+    if (b && b->interactable) click(e, b);
+    return b != nullptr;
+  };
+  switch (t.step++) {
+    case 0:
+      if (window) break;
+      if (rd::Button* b = controlButton(e, "backpack")) click(e, b);
+      break;
+    case 1:
+      if (!press("item" + std::to_string(t.slot))) t.step = 4;
+      break;
+    case 2:
+      press("equip");
+      if (!t.rope) ++gTally.itemsWorn;
+      break;
+    default:
+      // The rope takes the hero home and the window with him; else close it.
+      if (live(window)) press("close");
+      backpackTask_.reset();
+      break;
+  }
+  return true;
+}
 
 std::optional<PlayBot::Errand> PlayBot::nextErrand(rd::Engine& e) {
   auto fresh = [&](const char* keeperWindow, const char* window) -> std::optional<Errand> {
@@ -726,6 +825,7 @@ void PlayBot::frame(rd::Engine& e) {
   }
   if (mapBuiltAt_ < 0 || now - mapBuiltAt_ > 3) buildMap(e, hero);
   fight(e, hero, here);
+  if (backpack(e)) return;
   if (scene_ == "village" && village(e, hero, here)) return;
 
   if (now - plannedAt_ >= kReplanEvery || !target_) {
