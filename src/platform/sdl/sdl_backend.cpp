@@ -4,6 +4,8 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,18 @@ std::string keyName(SDL_Keycode k) {
   return n;
 }
 
+// A Linux desktop without a render node has no GPU for OpenGL.
+bool noGpu() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
 float stick(SDL_GameController* c, SDL_GameControllerAxis a, bool invert) {
   float v = SDL_GameControllerGetAxis(c, a) / 32767.0f;
   v = std::clamp(v, -1.0f, 1.0f);
@@ -78,6 +92,9 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
   // machine without a GPU, Mesa's rasteriser and its threads) costs more than the
   // whole rest of the start-up.
   const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+  // Without a GPU (no render node) OpenGL is Mesa's rasteriser: slower to start, to draw
+  // and heavier than SDL's own software renderer, which then draws instead.
+  if (!driver && noGpu()) options_.software = true;
   if (options_.software || (driver && std::string(driver) == "software"))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0) subsystems_ |= SDL_INIT_TIMER | SDL_INIT_EVENTS;
