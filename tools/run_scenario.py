@@ -17,8 +17,10 @@ An expectation is `PATH OP VALUE`. PATH names a value of the report: `gold`,
 `backpack[0]`, `worn[2].itemstrength`, `entities[0].position[1]`, `backpack.length`;
 two more paths name the run itself: `exit` (its exit code) and `output` (what it wrote),
 and `file:NAME` is the text of a file of the data folder after the run (empty if absent).
+`data.NAME...` names the JSON file NAME.json that the run left in its data folder
+(`data.leaderboards.leaderboard_arena[0]`).
 OP is one of == != < > <= >= contains lacks. VALUE is a number, true, false, null, a
-"quoted text" (with JSON escapes), a bare text, or `@T`: the same PATH on the report at
+"quoted text" (with JSON escapes), a [JSON list], a bare text, or `@T`: the same PATH on the report at
 game time T (`expect currentmap != @11.0`: the floor changed since); `#` outside quotes
 starts a comment. Without an `expect exit` line the run must exit with 0.
 The game runs headless with a fresh data folder and --report (and a --report-at for
@@ -44,7 +46,7 @@ def parse_value(text):
         return text == "true"
     if text == "null":
         return None
-    if len(text) >= 2 and text[0] == text[-1] == '"':
+    if len(text) >= 2 and (text[0] == text[-1] == '"' or (text[0] == "[" and text[-1] == "]")):
         return json.loads(text)
     try:
         return int(text)
@@ -164,6 +166,16 @@ def holds(actual, op, expected):
 
 def check(scenario, run_number, expects, run, args, data):
     """The failures of one run's expectations."""
+    # The JSON files the run left in its data folder, by name: `data.leaderboards...`.
+    saved = {}
+    if os.path.isdir(data):
+        for name in os.listdir(data):
+            if name.endswith(".json"):
+                try:
+                    with open(os.path.join(data, name)) as f:
+                        saved[name[:-5]] = json.load(f)
+                except (OSError, ValueError):
+                    pass
     reports = {}
     for line in run.stdout.splitlines():
         if line.startswith("{"):
@@ -184,7 +196,7 @@ def check(scenario, run_number, expects, run, args, data):
 
     def value_at(at, path):
         """(value, found) of path on the report at game time at (None: the end)."""
-        report = report_at(at)
+        report = {"data": saved} if path.startswith("data.") else report_at(at)
         try:
             return (lookup(report, path), True) if report is not None else (None, False)
         except (KeyError, IndexError, TypeError):
@@ -232,6 +244,7 @@ def main():
         lines = f.read().split("\n")
     failures, count, failed = [], 0, 0
     with tempfile.TemporaryDirectory(prefix="rd-scenario-") as data:
+        game_dir = os.path.join(data, "game")
         for k, r in enumerate(runs):
             if len(runs) > 1 and not r.lines:
                 continue
@@ -241,14 +254,14 @@ def main():
             if len(runs) > 1:
                 with open(own, "w", encoding="utf-8") as f:
                     f.write("\n".join(l if n in r.lines else "" for n, l in enumerate(lines, 1)))
-            args = [binary, "--headless", "--data-dir", os.path.join(data, "game"), "--input", own, "--report"]
+            args = [binary, "--headless", "--data-dir", game_dir, "--input", own, "--report"]
             times = {e.at for e in r.expects if e.at is not None} | \
                 {e.value.at for e in r.expects if isinstance(e.value, Earlier)}
             for t in sorted(times):
                 args += ["--report-at", repr(t)]
             args += r.options
             run = subprocess.run(args, capture_output=True, text=True, timeout=600)
-            found = check(scenario, k + 1 if len(runs) > 1 else None, r.expects, run, args, os.path.join(data, "game"))
+            found = check(scenario, k + 1 if len(runs) > 1 else None, r.expects, run, args, game_dir)
             failures += found
             failed += max(len(found) - 1, 0)  # less the run's output
             count += len(r.expects)

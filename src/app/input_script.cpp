@@ -94,6 +94,9 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
         return bad("pointer needs press, move or release, then x y in window pixels");
       a.name = w[2];
       a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), 0);
+    } else if (a.kind == "scene") {
+      if (w.size() != 3) return bad("scene takes one scene name");
+      a.name = w[2];
     } else if (a.kind == "use") {
       if (w.size() != 2) return bad("use takes nothing more");
     } else if (a.kind == "warp") {
@@ -188,6 +191,11 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
           e.input.pointerRelease(p);
         else
           e.input.pointerMove(p);
+      } else if (a.kind == "scene") {
+        if (e.assets.sceneDocument(a.name))
+          e.loadScene(a.name);
+        else
+          onFailure(a, "no scene \"" + a.name + "\"");
       } else if (a.kind == "use") {
         crash_report::note(e.time.runTime, "use");
         if (shooting* s = shooting::hero()) s->ActivatevUSE();

@@ -3,7 +3,7 @@
 //   <game seconds> press <entity path> | key <name> | axis <name> <value> | use
 // and the test aids
 //   | warp <x> <y> <z> | open <template> | set <field> <value> | give <kind> [<level>] [epic] [isPickaxe ...]
-//   | equip <backpack slot> | goto <name or tag> | crash segv|abort|throw
+//   | equip <backpack slot> | goto <name or tag> | scene <scene name> | crash segv|abort|throw
 // '#' starts a comment; the scenario runner's own lines (options, expect, expect-at) are skipped.
 #include <functional>
 #include <optional>
@@ -19,8 +19,8 @@ class Engine;
 struct InputAction {
   int line = 0;
   double at = 0;
-  std::string kind;  // press, key, axis, use, warp, open, set, give, equip, goto, crash
-  std::string name;  // entity path, key, axis, template, field, item kind, or name to go to
+  std::string kind;  // press, key, axis, use, warp, open, set, give, equip, goto, scene, crash
+  std::string name;  // entity path, key, axis, template, field, item kind, name to go to, or scene
   float value = 0;
   rd::Vec3 point{0, 0, 0};
   std::string text;  // set: the value as written

@@ -135,6 +135,8 @@ std::vector<StateField> build() {
       field(d, "listOfBorderColors", data::listOfBorderColors),
       field(d, "bossess", data::bossess),
       field(d, "monsters", data::monsters),
+      field(d, "particlePatterns", data::particlePatterns),
+      field(d, "particlePatternsBursts", data::particlePatternsBursts),
       field(d, "dungeonThemes", data::dungeonThemes),
       field(d, "currentDungeonTheme", data::currentDungeonTheme),
       field(d, "currentmap", data::currentmap),

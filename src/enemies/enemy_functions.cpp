@@ -68,6 +68,10 @@ void playParticles(rd::Entity* e) {
   if (auto* p = e->getInChildren<rd::ParticleEmitter>()) p->play();
 }
 
+void endShotOnWall(rd::Entity& shot, const rd::Entity& other) {
+  if (other.tag == "wall") shot.engine().destroy(&shot);
+}
+
 int mul(long long a, long long b) {
   long long r = 0;
   if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;

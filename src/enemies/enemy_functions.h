@@ -30,6 +30,8 @@ rd::SpriteRenderer* sprite(const rd::Entity& monster);
 animatespriteobject* animation(const rd::Entity& monster);
 // Plays the particle effect on an entity (its own or its children's), if it has one.
 void playParticles(rd::Entity* e);
+// Ends a monster's shot that has flown into a wall.
+void endShotOnWall(rd::Entity& shot, const rd::Entity& other);
 // a * b and a + b for statistics, held at the int range: a hostile save's
 // difficulty must not overflow them.
 int mul(long long a, long long b);

@@ -21,6 +21,8 @@ void enemyarrow::update() {
   if (auto* rb = entity().get<rd::Rigidbody>()) rb->addForce(transform().forward() * 20.0f);
 }
 
+void enemyarrow::onTriggerEnter(rd::Entity& other) { monsters::endShotOnWall(entity(), other); }
+
 void enemyarrow::face() {
   rd::Vec3 d = playerposition - transform().position();
   // At its own target point the shot keeps its heading.

@@ -1,6 +1,8 @@
 #pragma once
 // A monster's straight shot: turns to its target point and keeps accelerating
-// along its heading, optionally re-aiming at the hero every frame.
+// along its heading, optionally re-aiming at the hero every frame. Shots are
+// trigger bodies: they pass through monsters and each other, and a wall ends them
+// (the hero's damage ends those that reach him).
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -15,6 +17,7 @@ class enemyarrow : public rd::Component {
 
   void start() override;
   void update() override;
+  void onTriggerEnter(rd::Entity& other) override;
 
  private:
   void face();

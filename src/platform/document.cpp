@@ -12,6 +12,7 @@
 // root ("." is the root itself); in scenes the first part names a root entity.
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/engine.h"
@@ -125,8 +126,12 @@ class DocumentLoader {
       if (!comps.is_array()) {
         error(where, "components must be a list");
       } else {
+        // The n-th component of a type in this list overrides the n-th one the entity
+        // has from its template; beyond those it is added (a boss with two shooters).
+        const size_t inherited = e->components_.size();
+        std::map<std::string, size_t> seen;
         for (size_t i = 0; i < comps.size(); ++i)
-          applyComponent(comps[i], e, ctx, inside(where, "components[" + std::to_string(i) + "]"));
+          applyComponent(comps[i], e, inherited, seen, ctx, inside(where, "components[" + std::to_string(i) + "]"));
       }
     }
     if (j.contains("children")) {
@@ -157,7 +162,8 @@ class DocumentLoader {
     return nullptr;
   }
 
-  void applyComponent(const nlohmann::json& cj, Entity* e, LoadContext& ctx, const std::string& where) {
+  void applyComponent(const nlohmann::json& cj, Entity* e, size_t inherited, std::map<std::string, size_t>& seen,
+                      LoadContext& ctx, const std::string& where) {
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
       error(where, "a component needs a \"type\"");
       return;
@@ -169,7 +175,16 @@ class DocumentLoader {
       return;
     }
     // A template's component of the same type is overridden, not doubled.
-    Component* c = e->getByTypeName(typeName);
+    Component* c = nullptr;
+    size_t nth = seen[typeName]++;
+    for (size_t k = 0; k < inherited && k < e->components_.size() && !c; ++k) {
+      Component* have = e->components_[k].get();
+      if (have->typeName() != typeName) continue;
+      if (nth == 0)
+        c = have;
+      else
+        --nth;
+    }
     if (!c) c = e->attach(type->create(), *type);
     // References resolved later report where they were written.
     ctx.source = here("");

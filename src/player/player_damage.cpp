@@ -69,7 +69,12 @@ void player_damage::playHitEffect() {
 }
 
 void player_damage::onCollisionEnter(rd::Entity& other) {
-  if (other.tag != "Enemybullet" || !heroAlive(entity())) return;
+  if (other.tag == "Enemybullet") hitByBullet(other);
+}
+
+void player_damage::hitByBullet(rd::Entity& other) {
+  // A shot already spent in this contact round hits once.
+  if (!heroAlive(entity()) || other.isRemoved()) return;
   if (readFlag(other, "enemyarrow", "isPoisoning")) general_functions::ApplyEffectPoison();
   if (readFlag(other, "enemyarrow", "isBurning") && !isburning) general_functions::ApplyEffectBurn();
   if (readFlag(other, "enemyarrow", "isParalyzing")) general_functions::ApplyEffectParalyze();
@@ -87,6 +92,12 @@ void player_damage::onTriggerEnter(rd::Entity& other) {
   // Monsters keep their own touch flag whatever state the hero is in.
   if (other.tag == "enemy") {
     writeFlag(other, "is_contacting_player", "iscontacting", true);
+    return;
+  }
+  // Monsters' shots are trigger bodies, so that they pass through monsters and
+  // each other: reaching the hero is their hit.
+  if (other.tag == "Enemybullet") {
+    hitByBullet(other);
     return;
   }
   if (!heroAlive(entity())) return;

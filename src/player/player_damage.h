@@ -17,6 +17,9 @@ class player_damage : public rd::Component {
   void onTriggerEnter(rd::Entity& other) override;
   void onTriggerExit(rd::Entity& other) override;
 
+  // A monster's shot reaching the hero: its effects, the depth's damage, and it goes.
+  void hitByBullet(rd::Entity& bullet);
+
   void Paralyze();
   void ControlBack();
   void burning();

@@ -26,6 +26,51 @@ const std::array<const char*, 45> data::monsters = {
 
 const std::array<const char*, 2> data::dungeonThemes = {"brickWallDark", "forestGreen"};
 
+namespace {
+
+using patternGrid = std::vector<std::vector<int>>;
+
+patternGrid marked(int size, std::initializer_list<std::pair<int, int>> cells) {
+  patternGrid g(static_cast<size_t>(size), std::vector<int>(static_cast<size_t>(size), 0));
+  for (auto [r, c] : cells) g[static_cast<size_t>(r)][static_cast<size_t>(c)] = 1;
+  return g;
+}
+
+// The border of the 17 x 17 grid at every second cell.
+patternGrid everySecondBorderCell() {
+  patternGrid g = marked(17, {});
+  for (size_t k = 0; k < 17; k += 2) g[0][k] = g[16][k] = g[k][0] = g[k][16] = 1;
+  return g;
+}
+
+}  // namespace
+
+// clang-format off
+const std::vector<patternGrid> data::particlePatterns = {
+    marked(17, {{6, 8}, {8, 6}, {8, 10}, {10, 8}}),
+    marked(17, {{6, 8}, {7, 7}, {7, 9}, {8, 6}, {8, 10}, {9, 7}, {9, 9}, {10, 8}}),
+    marked(17, {{0, 6}, {0, 10}, {6, 0}, {6, 8}, {6, 16}, {8, 6}, {8, 10}, {10, 0}, {10, 8}, {10, 16}, {16, 6},
+                {16, 10}}),
+    marked(17, {{0, 0}, {0, 2}, {0, 14}, {0, 16}, {2, 0}, {2, 16}, {14, 0}, {14, 16}, {16, 0}, {16, 2}, {16, 14},
+                {16, 16}}),
+    // The top and bottom rows are marked at column 13, the sides at row 12.
+    marked(17, {{0, 0}, {0, 4}, {0, 8}, {0, 13}, {0, 16}, {4, 0}, {4, 16}, {8, 0}, {8, 16}, {12, 0}, {12, 16},
+                {16, 0}, {16, 4}, {16, 8}, {16, 13}, {16, 16}}),
+    everySecondBorderCell(),
+};
+
+const std::vector<patternGrid> data::particlePatternsBursts = {
+    marked(7, {{0, 0}, {0, 6}, {2, 3}, {3, 1}, {3, 5}, {4, 3}, {6, 0}, {6, 6}}),
+    marked(7, {{0, 1}, {0, 5}, {1, 2}, {1, 4}, {2, 3}, {4, 3}, {5, 2}, {5, 4}, {6, 1}, {6, 5}}),
+    // A diamond lattice.
+    marked(7, {{0, 0}, {0, 1}, {0, 5}, {0, 6}, {1, 0}, {1, 2}, {1, 4}, {1, 6}, {2, 1}, {2, 3}, {2, 5}, {3, 2},
+               {3, 4}, {4, 1}, {4, 3}, {4, 5}, {5, 0}, {5, 2}, {5, 4}, {5, 6}, {6, 0}, {6, 1}, {6, 5}, {6, 6}}),
+    // A four-armed swirl.
+    marked(7, {{0, 0}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {1, 0}, {1, 3}, {2, 0}, {2, 3}, {3, 0}, {3, 1}, {3, 2},
+               {3, 4}, {3, 5}, {3, 6}, {4, 3}, {4, 6}, {5, 3}, {5, 6}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 6}}),
+};
+// clang-format on
+
 void data::checkforlvlup() {
   int gained = 0;
   while (exp >= expgate) {

@@ -70,6 +70,9 @@ struct data {
   static inline std::vector<rd::Color> listOfBorderColors;
   static const std::array<const char*, 3> bossess;
   static const std::array<const char*, 45> monsters;
+  // Bullet patterns: a cell holding 1 fires a shot along its offset from the centre.
+  static const std::vector<std::vector<std::vector<int>>> particlePatterns;        // 6 grids of 17 x 17
+  static const std::vector<std::vector<std::vector<int>>> particlePatternsBursts;  // 4 grids of 7 x 7
   static const std::array<const char*, 2> dungeonThemes;
   static inline std::vector<std::shared_ptr<rd::Texture>> currentDungeonTheme;
 

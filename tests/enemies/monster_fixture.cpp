@@ -59,3 +59,19 @@ std::vector<std::string> MonsterTest::hitTexts() const {
       if (auto* t = e->getInChildren<rd::Text>(true)) out.push_back(t->text);
   return out;
 }
+
+std::vector<int> MonsterTest::hitValues() const {
+  std::vector<int> out;
+  for (auto& e : engine->allEntities())
+    if (e->name == "hitBox(Clone)" && !e->isRemoved())
+      if (auto* s = e->get<hitBoxScript>()) out.push_back(s->hitValue);
+  return out;
+}
+
+std::vector<int> MonsterTest::healValues() const {
+  std::vector<int> out;
+  for (auto& e : engine->allEntities())
+    if (e->name == "healBox(Clone)" && !e->isRemoved())
+      if (auto* s = e->get<healBoxScript>()) out.push_back(s->healValue);
+  return out;
+}

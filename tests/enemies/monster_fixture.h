@@ -22,6 +22,9 @@ class MonsterTest : public GameTest {
   int count(const std::string& name) const;
   // The texts of the floating numbers placed so far, oldest first.
   std::vector<std::string> hitTexts() const;
+  // The values of the hit and heal numbers placed so far, oldest first (read before their first frame).
+  std::vector<int> hitValues() const;
+  std::vector<int> healValues() const;
   rd::Vec3 pos(rd::Entity* e) const { return e->transform.position(); }
   void heroAt(float x, float z);
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
@@ -67,6 +68,27 @@ TEST_F(TemplateChainTest, EachLevelOverridesFieldsAndNamedChildren) {
   EXPECT_EQ(valueOf(e->child(0)), 11);
   EXPECT_EQ(valueOf(e->child(1)), 21);
   EXPECT_EQ(e->child(2)->name, "extra");
+}
+
+TEST_F(TemplateChainTest, TwoComponentsOfATypeStayTwoAndOverridesMatchThemInOrder) {
+  write("templates/kinds/pair.json", R"({"name": "pair",
+    "components": [{"type": "test_Part", "value": 1}, {"type": "test_Part", "value": 2}]})");
+  write("templates/kinds/pair_first.json", R"({"template": "kinds/pair",
+    "components": [{"type": "test_Part", "other": 5}]})");
+  write("templates/kinds/pair_more.json", R"({"template": "kinds/pair",
+    "components": [{"type": "test_Part", "value": 11}, {"type": "test_Part", "value": 12},
+                   {"type": "test_Part", "value": 13}]})");
+  engine = content_.engine();
+  auto values = [&](const char* name) {
+    std::vector<std::pair<int, int>> out;
+    if (rd::Entity* e = engine->instantiate(name))
+      for (Part* p : e->getAll<Part>()) out.push_back({p->value, p->other});
+    return out;
+  };
+  using V = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(values("kinds/pair"), (V{{1, 0}, {2, 0}}));
+  EXPECT_EQ(values("kinds/pair_first"), (V{{1, 5}, {2, 0}})) << "the first of the type overrides the first";
+  EXPECT_EQ(values("kinds/pair_more"), (V{{11, 0}, {12, 0}, {13, 0}})) << "in order, and one more is added";
 }
 
 TEST_F(TemplateChainTest, ATemplateStartingFromItselfIsAnErrorNotAHang) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the hand-laid scenes (main menu, prologue, village, safe house) and the
-dungeon floor's scene of pools as content/scenes/*.json. Tile layouts live here as code so they stay easy to
+"""Writes the hand-laid scenes (main menu, prologue, village, safe house), the
+dungeon floor's scene of pools and the two arenas as content/scenes/*.json. Tile layouts live here as code so they stay easy to
 change; run it after editing: python3 tools/scenes/build_scenes.py"""
 import json
 import os
@@ -441,7 +441,8 @@ def safehouse():
 # The floor generator lays each new floor out of these pools: it moves pieces from
 # (-1000, y, -1000) into place and parks what it does not use. The sizes hold the
 # fullest floor the layouts make (a rooms floor, checked by the floor tests).
-DUNGEON_POOLS = {"chest": 8, "debris": 40, "mobSpawner": 28, "destroyableRock1616": 600, "ground1616": 1312}
+DUNGEON_POOLS = {"chest": 8, "debris": 40, "bossSpawner": 1, "mobSpawner": 28, "destroyableRock1616": 600,
+                 "ground1616": 1312}
 DEBRIS_PICTURES = ["debris/floor/bones", "debris/floor/brokenbarrel", "debris/floor/cobweb", "debris/floor/mushrooms",
                    "debris/floor/puddle", "debris/floor/skull", "debris/floor/tuft"]
 
@@ -465,12 +466,44 @@ def dungeon2():
     ents += [{"template": "chest", "position": parked}] * DUNGEON_POOLS["chest"]
     ents += [{"name": "debris", "tag": "debris", "position": parked, "rotation": FLAT,
               "components": [{"type": "SpriteRenderer"}]}] * DUNGEON_POOLS["debris"]
+    # First of the monster pool, so that a floor short of cells still has its chance of a boss.
+    ents += [{"name": "bossSpawner", "tag": "enemy", "position": parked,
+              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 1, 12]},
+                             {"type": "bossSpawner"}]}] * DUNGEON_POOLS["bossSpawner"]
     ents += [{"name": "mobSpawner", "tag": "enemy", "position": parked,
               "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 1, 12]},
                              {"type": "mobSpawner"}]}] * DUNGEON_POOLS["mobSpawner"]
     ents += [{"template": "destroyableRock1616", "position": parked}] * DUNGEON_POOLS["destroyableRock1616"]
     ents += [{"template": "ground1616", "position": [-1000, 1, -1000]}] * DUNGEON_POOLS["ground1616"]
     write_compact("dungeon2", ents)
+
+
+# ------------------------------------------------------------------ arenas
+# Both lay their fixed plans out of these templates when the scene starts.
+ARENA_GLADIATORS = ["enemies/enemy_orc", "enemies/enemy_orcNaked", "enemies/enemy_armedSkeleton",
+                    "enemies/enemy_cyclops", "enemies/enemy_hipman", "enemies/enemy_littleDevil",
+                    "enemies/enemy_mummy", "enemies/enemy_viper", "enemies/enemy_blackskull",
+                    "enemies/enemy_mimic"]
+
+
+def gladiator_arena():
+    ents = [camera(),
+            {"name": "arena", "comment": "Builds one of the three layouts and sends the waves.",
+             "components": [{"type": "gladiatorArenaController", "wall": "destroyableRock1616", "ground": "ground1616",
+                             "gladiators": ARENA_GLADIATORS, "spawnEffect": "effects/arena_spawn"}]}]
+    write("gladiatorArena", ents)
+
+
+def uber_boss_room():
+    parked = [-1000, 2, -1000]
+    ents = [camera(),
+            {"name": "bossroom", "comment": "Builds the room and brings in its boss a second after the hero.",
+             "components": [{"type": "bossArena", "debrisGFX": DEBRIS_PICTURES, "wall": "destroyableRock1616",
+                             "ground": "ground1616", "spawnEffect": "enemies/teleport_puff",
+                             "boss": "enemies/enemy_uboss_possessedspider"}]}]
+    ents += [{"name": "debris", "tag": "debris", "position": parked, "rotation": FLAT,
+              "components": [{"type": "SpriteRenderer", "sortingOrder": 1}]}] * 14
+    write("uberBossRoom", ents)
 
 
 if __name__ == "__main__":
@@ -480,6 +513,8 @@ if __name__ == "__main__":
     village()
     safehouse()
     dungeon2()
+    gladiator_arena()
+    uber_boss_room()
     for p in PROBLEMS:
         print("scenery overlaps:", p, file=sys.stderr)
     sys.exit(1 if PROBLEMS else 0)
