@@ -58,6 +58,30 @@ def seeker():
     return img
 
 
+def shot_orb(core, mid, rim, halo):
+    """A monster's shot: lit from its centre, so it looks the same however it turns."""
+    img = blank()
+    px = img.load()
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+            if d <= 1.5:
+                key = "W"
+            elif d <= 2.6:
+                key = core
+            elif d <= 3.6:
+                key = mid
+            elif d <= 4.4:
+                key = rim
+            elif d <= 6.2:
+                px[x, y] = rgba(halo, 110 if d <= 5.3 else 55)
+                continue
+            else:
+                continue
+            px[x, y] = rgba(key)
+    return img
+
+
 def arrow_proj(shaft="u", head="l", fletch="W"):
     """Flies up-right as drawn; the game turns it along its flight."""
     img = blank()
@@ -360,10 +384,10 @@ def build():
     add("effects/burning", flame(1))
 
     # enemy projectiles
-    add("bullets/enemy_bullet", glow_orb("W", "r", "R", halo="r"))
-    add("bullets/enemy_poison", glow_orb("G", "g", "h", halo="g"))
-    add("bullets/enemy_fire", glow_orb("Y", "o", "R", halo="o"))
-    add("bullets/enemy_paralyze", glow_orb("W", "Y", "y", halo="Y"))
+    add("bullets/enemy_bullet", shot_orb("i", "r", "R", halo="r"))
+    add("bullets/enemy_poison", shot_orb("G", "g", "h", halo="g"))
+    add("bullets/enemy_fire", shot_orb("Y", "o", "R", halo="o"))
+    add("bullets/enemy_paralyze", shot_orb("W", "Y", "y", halo="Y"))
     add("bullets/enemy_dark", glow_orb("M", "z", "Z", halo="z"))
     add("bullets/enemy_seeker", seeker())
     add("bullets/enemy_small", glow_orb("W", "r", "R", r=2.0))

@@ -26,7 +26,7 @@ sys.path.insert(0, HERE)
 import lib  # noqa: E402
 
 SOURCES = ["art_palette", "art_hero", "art_village", "art_ui", "art_items",
-           "art_dungeon", "art_monsters", "art_effects", "art_ambient", "art_skins"]
+           "art_dungeon", "art_monsters", "art_bosses", "art_effects", "art_ambient", "art_skins"]
 
 
 def load_all():
