@@ -6,7 +6,7 @@
 
 class aimed_enemy_bullet : public rd::Component {
  public:
-  int rotation = 0;  // degrees
+  int rotation = 0;              // degrees
   rd::EntityRef playerposition;  // the hero
 
   void start() override;

@@ -26,8 +26,7 @@ void randomshooting::shoot() {
 
 rd::Entity* randomshooting::fire() {
   if (bullet.empty()) return nullptr;
-  rd::Entity* shot =
-      engine().instantiate(bullet.name, transform().position(), rd::eulerDegrees(rd::Vec3(0, 135, 0)));
+  rd::Entity* shot = engine().instantiate(bullet.name, transform().position(), rd::eulerDegrees(rd::Vec3(0, 135, 0)));
   if (!shot) return nullptr;
   if (auto* arrow = shot->get<enemyarrow>()) {
     if (poison) arrow->isPoisoning = true;

@@ -12,8 +12,8 @@ class bulletHellShooter;
 
 class uboss_possessedspiderAI : public rd::Component {
  public:
-  int fullHP = 0;  // endurance when created
-  std::vector<randomshooting*> shooters;  // in component order
+  int fullHP = 0;                          // endurance when created
+  std::vector<randomshooting*> shooters;   // in component order
   std::vector<bulletHellShooter*> bhells;  // in component order
   rd::TemplateRef trapItem;
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "dungeon/arena_layouts.h"
 #include "dungeon/arena_builder.h"
+#include "dungeon/arena_layouts.h"
 #include "dungeon/dungeon_functions.h"
 #include "enemies/npc_data.h"
 #include "platform/component_registry.h"

@@ -12,7 +12,7 @@
 class gladiatorArenaController : public rd::Component {
  public:
   int waveNo = 1;
-  int enemiesLeftInWave = 0;  // not yet spawned
+  int enemiesLeftInWave = 0;     // not yet spawned
   int enemyPowerMultiplier = 1;  // endurance factor, doubled each wave, held at the int range
   rd::TemplateRef wall;
   rd::TemplateRef ground;

@@ -39,8 +39,7 @@ TEST_F(LifedrainTest, ADrainTakesFromAToTwiceAMinusOneAndHealsTheMonsterByAsMuch
     double draw;
     int hit;
   };
-  for (const Case& c : {Case{2, 5, 19, 19}, Case{2, 5, 10, 10}, Case{1, 1, 0, 1}, Case{0, 9, 0, 0},
-                        Case{3, 0, 0, 0}}) {
+  for (const Case& c : {Case{2, 5, 19, 19}, Case{2, 5, 10, 10}, Case{1, 1, 0, 1}, Case{0, 9, 0, 0}, Case{3, 0, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.drainDamage << " x " << c.difficulty);
     EnemySkillLifedrain* d = drainer(c.drainDamage);
     runFrames(1);

@@ -1,7 +1,5 @@
 #include "enemies/uboss_possessedspiderAI.h"
 
-#include "platform/entity_ref.h"
-
 #include <climits>
 #include <set>
 
@@ -9,6 +7,7 @@
 #include "enemies/enemy_teleporting.h"
 #include "enemies/monster_fixture.h"
 #include "enemies/randomshooting.h"
+#include "platform/entity_ref.h"
 #include "state/data.h"
 
 namespace {
