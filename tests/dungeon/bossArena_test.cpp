@@ -14,7 +14,7 @@ namespace {
 
 using cellSet = std::set<std::pair<int, int>>;
 
-std::pair<int, int> cellOf(const rd::Entity& e) {
+std::pair<int, int> bossRoomCellOf(const rd::Entity& e) {
   rd::Vec3 p = e.transform.position();
   return {static_cast<int>(std::lround(p.x / 2)), static_cast<int>(std::lround(p.z / 2))};
 }
@@ -47,10 +47,10 @@ TEST_F(BossRoomTest, TheRoomAlwaysHasItsPlansShapeOnlyTexturesAndDebrisVary) {
       }
     EXPECT_EQ(holes, 5);
     for (rd::Entity* w : engine->findAllWithTag("wall")) {
-      walls.insert(cellOf(*w));
+      walls.insert(bossRoomCellOf(*w));
       EXPECT_EQ(w->get<destroyableRock1616>()->endurance, 5) << "breakable like a dungeon wall";
     }
-    for (rd::Entity* g : engine->findAllWithTag("ground")) grounds.insert(cellOf(*g));
+    for (rd::Entity* g : engine->findAllWithTag("ground")) grounds.insert(bossRoomCellOf(*g));
     EXPECT_EQ(walls, wantWalls);
     EXPECT_EQ(grounds, wantGrounds);
     EXPECT_EQ(hero()->transform.position().x, 6);
@@ -58,7 +58,7 @@ TEST_F(BossRoomTest, TheRoomAlwaysHasItsPlansShapeOnlyTexturesAndDebrisVary) {
 
     cellSet debris;
     for (rd::Entity* d : engine->findAllWithTag("debris")) {
-      auto [r, c] = cellOf(*d);
+      auto [r, c] = bossRoomCellOf(*d);
       EXPECT_TRUE(r >= 3 && r <= 16 && c >= 3 && c <= 16) << r << " " << c;
       debris.insert({r, c});
     }
@@ -82,7 +82,7 @@ TEST_F(BossRoomTest, ABrokenWallLeavesFloorAndUncoversNoNewWall) {
   // The pillar beside the holes of row 6.
   rd::Entity* pillar = nullptr;
   for (rd::Entity* w : engine->findAllWithTag("wall"))
-    if (cellOf(*w) == std::make_pair(5, 2)) pillar = w;
+    if (bossRoomCellOf(*w) == std::make_pair(5, 2)) pillar = w;
   ASSERT_NE(pillar, nullptr);
   const size_t walls = engine->findAllWithTag("wall").size();
   pillar->get<destroyableRock1616>()->spawnnewwalls();
@@ -90,7 +90,7 @@ TEST_F(BossRoomTest, ABrokenWallLeavesFloorAndUncoversNoNewWall) {
   EXPECT_EQ(data::currentmap[5][2], 0);
   EXPECT_EQ(engine->findAllWithTag("wall").size(), walls - 1);
   int floorsThere = 0;
-  for (rd::Entity* g : engine->findAllWithTag("ground")) floorsThere += cellOf(*g) == std::make_pair(5, 2);
+  for (rd::Entity* g : engine->findAllWithTag("ground")) floorsThere += bossRoomCellOf(*g) == std::make_pair(5, 2);
   EXPECT_EQ(floorsThere, 1) << "the room's own ground piece mends the cell";
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const rd::Color kRed{1, 0, 0, 1};
+const rd::Color kStrokeRed{1, 0, 0, 1};
 const rd::Color kBlue{0, 0, 1, 1};
 
 class ColourCells : public GameTest {};
@@ -79,19 +79,19 @@ TEST_F(Creator8, HasSixtyFourCellsNamedByColumnAndRow) {
 }
 
 TEST_F(Creator8, EachSpriteIsReadFromTheCellsPixelXyFromCellXy) {
-  paint(3, 0, kRed);
+  paint(3, 0, kStrokeRed);
   paint(0, 7, kBlue);
   creator->createsprite1();
   ASSERT_TRUE(data::sprite1);
   EXPECT_EQ(data::sprite1->width(), 8);
-  EXPECT_EQ(data::sprite1->getPixel(3, 0), kRed);
+  EXPECT_EQ(data::sprite1->getPixel(3, 0), kStrokeRed);
   EXPECT_EQ(data::sprite1->getPixel(0, 7), kBlue);
   EXPECT_EQ(data::sprite1->getPixel(0, 3).a, 0);
   EXPECT_TRUE(data::sprite1->pointFilter);
   paint(3, 0, kBlue);
   creator->createsprite2();
   EXPECT_EQ(data::sprite2->getPixel(3, 0), kBlue);
-  EXPECT_EQ(data::sprite1->getPixel(3, 0), kRed) << "two separate pictures";
+  EXPECT_EQ(data::sprite1->getPixel(3, 0), kStrokeRed) << "two separate pictures";
 }
 
 TEST_F(Creator8, TheSliderStartsAtThreeAndNamesTheSpeed) {
@@ -143,7 +143,7 @@ TEST_F(Creator8, ClosingWearsBothFramesDoubledOrNothing) {
   window = engine->instantiate("createcharui", rd::Vec3(0, 0, 0));
   runFrames(1);
   creator = window->get<createtexture>();
-  paint(7, 1, kRed);
+  paint(7, 1, kStrokeRed);
   creator->createsprite1();
   paint(7, 1, kBlue);
   creator->createsprite2();
@@ -154,7 +154,7 @@ TEST_F(Creator8, ClosingWearsBothFramesDoubledOrNothing) {
   ASSERT_EQ(a->width(), 16);
   ASSERT_EQ(a->height(), 16);
   for (auto [x, y] : {std::pair{14, 2}, std::pair{15, 2}, std::pair{14, 3}, std::pair{15, 3}}) {
-    EXPECT_EQ(a->getPixel(x, y), kRed) << x << "," << y;
+    EXPECT_EQ(a->getPixel(x, y), kStrokeRed) << x << "," << y;
     EXPECT_EQ(b->getPixel(x, y), kBlue) << x << "," << y;
   }
   EXPECT_EQ(a->getPixel(13, 2).a, 0);
@@ -187,12 +187,12 @@ TEST(Creator8Frames, DoublingGivesEachPixelFourAtTheHerosSize) {
   rd::Engine engine;
   auto small = rd::Texture::create(8, 8);
   small->fill(rd::Color{0, 0, 0, 0});
-  small->setPixel(0, 0, kRed);
+  small->setPixel(0, 0, kStrokeRed);
   small->setPixel(7, 7, kBlue);
   auto big = createtexture::doubled(*small);
   ASSERT_EQ(big->width(), 16);
   for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
-    EXPECT_EQ(big->getPixel(x, y), kRed);
+    EXPECT_EQ(big->getPixel(x, y), kStrokeRed);
   EXPECT_EQ(big->getPixel(15, 15), kBlue);
   EXPECT_EQ(big->getPixel(14, 14), kBlue);
   EXPECT_EQ(big->getPixel(2, 0).a, 0);

@@ -17,7 +17,7 @@ namespace {
 
 using cellSet = std::set<std::pair<int, int>>;
 
-std::pair<int, int> cellOf(const rd::Entity& e) {
+std::pair<int, int> arenaCellOf(const rd::Entity& e) {
   rd::Vec3 p = e.transform.position();
   return {static_cast<int>(std::lround(p.x / 2)), static_cast<int>(std::lround(p.z / 2))};
 }
@@ -68,13 +68,13 @@ TEST_F(ArenaTest, EachLayoutIsBuiltCellByCellWithItsFourCornerSpawnPoints) {
         }
       }
     for (rd::Entity* w : engine->findAllWithTag("wall")) {
-      walls.insert(cellOf(*w));
+      walls.insert(arenaCellOf(*w));
       auto* rock = w->get<destroyableRock1616>();
-      EXPECT_EQ(cellOf(*w), std::make_pair(rock->xPos, rock->yPos));
+      EXPECT_EQ(arenaCellOf(*w), std::make_pair(rock->xPos, rock->yPos));
       EXPECT_EQ(rock->endurance, 5) << "breakable";
     }
     for (rd::Entity* g : engine->findAllWithTag("ground")) {
-      grounds.insert(cellOf(*g));
+      grounds.insert(arenaCellOf(*g));
       EXPECT_TRUE(g->get<rd::SpriteRenderer>()->isStatic);
     }
     EXPECT_EQ(walls, wantWalls);
