@@ -4,55 +4,16 @@ quest windows, the depot's two windows) as content/templates/*.json. Laid out fo
 the 800 x 480 reference canvas, origin at its centre; every control can be
 pressed and reached by keys. Run it after editing:
 python3 tools/scenes/build_trade_windows.py"""
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
+from window_parts import ROOT, GREY, WHITE, YELLOW, image, label, rect, text, widget, write
 
-YELLOW = [1, 0.9, 0.4, 1]
-GREY = [0.72, 0.7, 0.66, 1]
-WHITE = [1, 1, 1, 1]
+
 KEYS_FONT = 11
 # The slot pictures select through the backpack screen's itemSelectBP, and the
 # windows hold the walking keys with its keyboardFocus, once those exist.
 SHARED_SLOTS = os.path.exists(os.path.join(ROOT, "src", "inventory", "itemSelectBP.h"))
 EMPTY_SLOT = "ui/slot_empty" if SHARED_SLOTS else "ui/white"
-
-
-def rect(pos, size, amin=(0.5, 0.5), amax=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def image(texture, border=0, scale=2, raycast=True):
-    c = {"type": "Image", "texture": texture}
-    if border:
-        c["border"] = border
-        c["borderScale"] = scale
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def text(value, font=14, align="center", color=WHITE, valign="middle", best_fit=False):
-    c = {"type": "Text", "text": value, "fontSize": font, "alignment": align, "color": color,
-         "outline": True, "verticalAlignment": valign}
-    if best_fit:
-        c["bestFit"] = True
-        c["minFontSize"] = 9
-    return c
-
-
-def widget(name, pos, size, *components, children=None):
-    e = {"name": name, "components": [rect(pos, size)] + list(components)}
-    if children:
-        e["children"] = children
-    return e
-
-
-def label(name, pos, size, value, **kw):
-    return widget(name, pos, size, text(value, **kw))
 
 
 def call(component, op, arg=None, target="."):
@@ -344,18 +305,6 @@ def depot_withdraw():
                        [("ok", "OK", "withdrawItem"), ("save", "Save", "saveDepo"), ("help", "Help", "displayHelp")],
                        SLOT_KEYS % "take out", "The depot's withdraw window: the chest, into the backpack.",
                        marks=False)
-
-
-def write(name, doc):
-    """The root's own lines, then one child a line: a window of many widgets stays readable in a diff."""
-    children = doc.pop("children", [])
-    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-        f.write("{\n")
-        for key, value in doc.items():
-            f.write(" %s: %s,\n" % (json.dumps(key), json.dumps(value)))
-        f.write(' "children": [\n')
-        f.write(",\n".join("  " + json.dumps(c) for c in children))
-        f.write("\n ]\n}\n")
 
 
 WINDOWS = {

@@ -2,50 +2,7 @@
 """Writes the window templates whose layouts repeat (the backpack screen's 21 slots)
 as content/templates/*.json. Laid out for the 800 x 480 reference canvas, origin at
 its centre; run it after editing: python3 tools/scenes/build_windows.py"""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
-
-YELLOW = [1, 0.9, 0.4, 1]
-GREY = [0.72, 0.7, 0.66, 1]
-WHITE = [1, 1, 1, 1]
-
-
-def rect(pos, size):
-    return {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def image(texture, border=0, scale=2, raycast=True):
-    c = {"type": "Image", "texture": texture}
-    if border:
-        c["border"] = border
-        c["borderScale"] = scale
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def text(value, font=14, align="center", color=WHITE, valign="middle", best_fit=False):
-    c = {"type": "Text", "text": value, "fontSize": font, "alignment": align, "color": color,
-         "outline": True, "verticalAlignment": valign}
-    if best_fit:
-        c["bestFit"] = True
-        c["minFontSize"] = 9
-    return c
-
-
-def widget(name, pos, size, *components, children=None):
-    e = {"name": name, "components": [rect(pos, size)] + list(components)}
-    if children:
-        e["children"] = children
-    return e
-
-
-def label(name, pos, size, value, **kw):
-    return widget(name, pos, size, text(value, **kw))
+from window_parts import GREY, WHITE, YELLOW, image, label, text, widget, write
 
 
 def button(name, pos, size, caption, op, keys=None, label_name="label"):
@@ -165,18 +122,6 @@ def bpui():
         ],
         "children": children,
     }
-
-
-def write(name, doc):
-    """The root's own lines, then one child a line: a window of many widgets stays readable in a diff."""
-    children = doc.pop("children", [])
-    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-        f.write("{\n")
-        for key, value in doc.items():
-            f.write(" %s: %s,\n" % (json.dumps(key), json.dumps(value)))
-        f.write(' "children": [\n')
-        f.write(",\n".join("  " + json.dumps(c) for c in children))
-        f.write("\n ]\n}\n")
 
 
 if __name__ == "__main__":
