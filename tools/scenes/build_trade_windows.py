@@ -6,7 +6,7 @@ pressed and reached by keys. Run it after editing:
 python3 tools/scenes/build_trade_windows.py"""
 import os
 
-from window_parts import ROOT, GREY, WHITE, YELLOW, image, label, rect, text, widget, write
+from window_parts import ROOT, GREY, YELLOW, image, label, rect, text, widget, write
 
 
 KEYS_FONT = 11

@@ -2,7 +2,7 @@
 """Writes the window templates whose layouts repeat (the backpack screen's 21 slots)
 as content/templates/*.json. Laid out for the 800 x 480 reference canvas, origin at
 its centre; run it after editing: python3 tools/scenes/build_windows.py"""
-from window_parts import GREY, WHITE, YELLOW, image, label, text, widget, write
+from window_parts import GREY, YELLOW, image, label, text, widget, write
 
 
 def button(name, pos, size, caption, op, keys=None, label_name="label"):
