@@ -76,14 +76,14 @@ TEST(SoundContent, EverySoundReadsTheSameThroughSdl) {
     ASSERT_TRUE(ours) << error;
     EXPECT_EQ(ours->rate, 22050) << path;
     EXPECT_GT(ours->samples.size(), 200u) << path;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) << path << ": " << SDL_GetError();
+    ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) << path << ": " << SDL_GetError();
     std::vector<int16_t> sdl(length / 2);
     std::memcpy(sdl.data(), buffer, length);
     SDL_FreeWAV(buffer);
-    EXPECT_EQ(spec.channels, 1) << path;
+    EXPECT_EQ(wavFormat.channels, 1) << path;
     EXPECT_TRUE(ours->samples == sdl) << path;
   }
 }

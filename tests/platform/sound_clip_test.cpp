@@ -156,12 +156,12 @@ TEST(SoundClip, ImaAdpcmDecodesAsSdlDoesAndCloseToTheSource) {
   }
   EXPECT_GT(10 * std::log10(signal / noise), 25) << "signal to noise in dB";
 
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  ASSERT_TRUE(SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) << SDL_GetError();
-  ASSERT_EQ(spec.format, AUDIO_S16SYS);
+  ASSERT_TRUE(SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) << SDL_GetError();
+  ASSERT_EQ(wavFormat.format, AUDIO_S16SYS);
   std::vector<int16_t> sdl(length / 2);
   std::memcpy(sdl.data(), buffer, length);
   SDL_FreeWAV(buffer);
