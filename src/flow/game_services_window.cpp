@@ -85,14 +85,8 @@ void GPGservices::ShowOptions() {
 void GPGservices::Authenticate() {
   rd::GameServices* s = services();
   if (!s) return;
-  s->initialize();
-  s->enableDebugLog(true);
-  s->activate();
   rd::EntityRef self(&entity());
-  s->signIn([this, self](bool ok) {
-    // The window may have been closed before the sign-in completed.
-    if (self) SignInCallback(ok);
-  });
+  s->startAndSignIn([self] { return static_cast<bool>(self); }, [this](bool ok) { SignInCallback(ok); });
 }
 
 void GPGservices::SignInCallback(bool success) {

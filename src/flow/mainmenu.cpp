@@ -108,14 +108,8 @@ void mainmenu::DisableGPG() {
 void mainmenu::Authenticate() {
   auto& s = engine().services;
   if (!s) return;
-  s->initialize();
-  s->enableDebugLog(true);
-  s->activate();
   rd::EntityRef self(&entity());
-  s->signIn([this, self](bool ok) {
-    // The menu may be gone by the time the callback runs.
-    if (self) SignInCallback(ok);
-  });
+  s->startAndSignIn([self] { return static_cast<bool>(self); }, [this](bool ok) { SignInCallback(ok); });
 }
 
 void mainmenu::SignInCallback(bool success) {

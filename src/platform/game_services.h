@@ -44,6 +44,18 @@ class GameServices {
   virtual std::vector<ScoreEntry> localScores(const std::string&) const { return {}; }
   // Runs callbacks that have completed; the engine calls it once a frame.
   virtual void pump() {}
+
+  // Starts the client and signs in, as the menu and the herald's window both do;
+  // `done` runs only if `alive` still holds when the answer comes, since the
+  // window that asked may have closed by then.
+  void startAndSignIn(std::function<bool()> alive, std::function<void(bool)> done) {
+    initialize();
+    enableDebugLog(true);
+    activate();
+    signIn([alive = std::move(alive), done = std::move(done)](bool ok) {
+      if (alive()) done(ok);
+    });
+  }
 };
 
 // Scores of each board, best first, in "leaderboards.json" of the data folder.
