@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "inventory/inventory.h"
+#include "inventory/slot_grid.h"
 #include "items/itemgeneration.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kColumns = 7, kRows = 3;
-const rd::Vec2 kOffScreen{2000, 2000};
 const rd::Color kGreen{0.35f, 1, 0.35f, 1};
 const rd::Color kRed{1, 0.35f, 0.3f, 1};
 const rd::Color kPlain{0.85f, 0.85f, 0.85f, 1};
@@ -39,8 +38,6 @@ std::shared_ptr<rd::Texture> pictureOf(const rd::EntityRef& slot) {
   auto* r = e ? e->get<rd::SpriteRenderer>() : nullptr;
   return r ? r->mainTexture() : nullptr;
 }
-
-rd::RectTransform* rectOf(const rd::Component* c) { return c ? c->entity().get<rd::RectTransform>() : nullptr; }
 
 std::string signed_(long long v) { return (v > 0 ? "+" : "") + std::to_string(v); }
 
@@ -84,12 +81,7 @@ bool displayitemsinbp::covered() const {
   return eng.findWithTag("messagebox") || eng.find("map(Clone)");
 }
 
-void displayitemsinbp::moveSelection(int dx, int dy) {
-  const int k = std::clamp(selectedItem, 0, kColumns * kRows - 1);
-  const int column = std::clamp(k % kColumns + dx, 0, kColumns - 1);
-  const int row = std::clamp(k / kColumns + dy, 0, kRows - 1);
-  highlightitem(row * kColumns + column);
-}
+void displayitemsinbp::moveSelection(int dx, int dy) { highlightitem(slot_grid::step(selectedItem, dx, dy)); }
 
 void displayitemsinbp::SetTexts() {
   setText(numberofarrows, "x" + std::to_string(inventory::arrows));
@@ -112,34 +104,17 @@ void displayitemsinbp::UpdateEquipment() {
 }
 
 void displayitemsinbp::redraw() {
-  for (size_t k = 0; k < tabofitems.size() && k < inventory::backpack.size(); ++k) {
-    if (tabofitems[k]) tabofitems[k]->texture = inventory::backpack[k] ? pictureOf(inventory::backpack[k]) : empty_item;
-  }
+  slot_grid::showSlots(tabofitems, inventory::backpack, empty_item);
   setText(itemdescriptor, "");
   MarkEquippedItems();
 }
 
-void displayitemsinbp::MarkEquippedItems() {
-  for (size_t i = 0; i < 4 && i < equipmentMarks.size(); ++i) {
-    rd::RectTransform* mark = equipmentMarks[i] ? equipmentMarks[i]->get<rd::RectTransform>() : nullptr;
-    if (!mark) continue;
-    mark->anchoredPosition = kOffScreen;
-    rd::Entity* worn = inventory::inv[i].get();
-    if (!worn) continue;  // an empty slot is no match for an empty backpack slot
-    for (size_t k = 0; k < inventory::backpack.size() && k < tabofitems.size(); ++k) {
-      if (inventory::backpack[k].get() != worn) continue;
-      if (rd::RectTransform* slot = rectOf(tabofitems[k])) mark->anchoredPosition = slot->anchoredPosition + markOffset;
-      break;
-    }
-  }
-}
+void displayitemsinbp::MarkEquippedItems() { slot_grid::markEquipped(equipmentMarks, tabofitems, markOffset); }
 
 void displayitemsinbp::highlightitem(int itemindex) {
   if (itemindex < 0 || itemindex >= static_cast<int>(inventory::backpack.size())) return;
   const size_t k = static_cast<size_t>(itemindex);
-  if (rd::RectTransform* frame = rectOf(selector))
-    if (rd::RectTransform* slot = k < tabofitems.size() ? rectOf(tabofitems[k]) : nullptr)
-      frame->anchoredPosition = slot->anchoredPosition;
+  slot_grid::placeSelector(selector, tabofitems, itemindex);
   itemstats* s = statsIn(inventory::backpack[k]);
   setText(itemdescriptor, s ? s->description : "");
   selectedItem = itemindex;
