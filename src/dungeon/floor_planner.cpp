@@ -33,6 +33,7 @@ floorPlanner::floorPlanner(dungeonGrid& grid, layoutKind kind, rd::Random& rando
   columns_ = rows_ ? static_cast<int>(grid_[0].size()) : 0;
   taken_.assign(rows_, std::vector<bool>(columns_, false));
   occupied_.assign(rows_, std::vector<int>(columns_, 0));
+  chest_.assign(rows_, std::vector<bool>(columns_, false));
   if (kind_ == layoutKind::labirynth) {
     open_ = labirynthOpenCells(grid_);
   } else {
@@ -109,6 +110,76 @@ std::optional<dungeonCell> floorPlanner::looseCell() {
   }
   ++occupied_[cell->first][cell->second];
   return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::chestCell() {
+  if (kind_ != layoutKind::labirynth) return looseCell();
+  const std::vector<char> parting = partingCells();
+  auto fits = [&](dungeonCell c) { return !parting[static_cast<size_t>(c.first) * columns_ + c.second]; };
+  dungeonCellList offer;
+  for (dungeonCell c : open_)
+    if (fits(c)) offer.push_back(c);
+  if (offer.empty())
+    for (dungeonCell c : spareCells(true))
+      if (fits(c)) offer.push_back(c);
+  if (offer.empty()) return std::nullopt;
+  const dungeonCell cell = draw(offer, false);
+  ++occupied_[cell.first][cell.second];
+  chest_[cell.first][cell.second] = true;
+  return cell;
+}
+
+std::vector<char> floorPlanner::partingCells() const {
+  // The cut vertices of the walkable cells free of chests, over the four ways
+  // (one depth-first pass, kept on a stack of its own).
+  const int n = rows_ * columns_;
+  std::vector<char> open(n, 0), parting(n, 0);
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < columns_ && c < static_cast<int>(grid_[r].size()); ++c)
+      open[r * columns_ + c] = walkable(grid_[r][c]) && !chest_[r][c];
+  auto neighbour = [&](int cell, int way) {
+    static constexpr int dr[4] = {1, -1, 0, 0}, dc[4] = {0, 0, 1, -1};
+    const int r = cell / columns_ + dr[way], c = cell % columns_ + dc[way];
+    if (r < 0 || c < 0 || r >= rows_ || c >= columns_ || !open[r * columns_ + c]) return -1;
+    return r * columns_ + c;
+  };
+  std::vector<int> order(n, -1), low(n, 0), parent(n, -1);
+  struct step {
+    int cell, way, children;
+  };
+  std::vector<step> stack;
+  int counter = 0;
+  for (int root = 0; root < n; ++root) {
+    if (!open[root] || order[root] >= 0) continue;
+    order[root] = low[root] = counter++;
+    stack.push_back({root, 0, 0});
+    while (!stack.empty()) {
+      step& s = stack.back();
+      if (s.way < 4) {
+        const int v = s.cell, m = neighbour(v, s.way++);
+        if (m < 0) continue;
+        if (order[m] < 0) {
+          ++s.children;
+          parent[m] = v;
+          order[m] = low[m] = counter++;
+          stack.push_back({m, 0, 0});
+        } else if (m != parent[v]) {
+          low[v] = std::min(low[v], order[m]);
+        }
+        continue;
+      }
+      const step done = s;
+      stack.pop_back();
+      if (stack.empty()) {
+        if (done.children > 1) parting[done.cell] = 1;
+        continue;
+      }
+      const int p = stack.back().cell;
+      low[p] = std::min(low[p], low[done.cell]);
+      if (parent[p] >= 0 && low[done.cell] >= order[p]) parting[p] = 1;
+    }
+  }
+  return parting;
 }
 
 std::optional<dungeonCell> floorPlanner::monsterCell() {

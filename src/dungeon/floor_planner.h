@@ -29,6 +29,10 @@ class floorPlanner {
 
   // A chest or debris cell; it stays on offer, so two may share one.
   std::optional<dungeonCell> looseCell();
+  // A chest's cell: a loose cell, but in a labyrinth (whose walls do not break)
+  // never one whose chest would cut the walkable cells apart, for a padlocked
+  // chest without a key never opens. One draw either way.
+  std::optional<dungeonCell> chestCell();
   // A monster's cell, its own; none when the floor has no free cell left.
   std::optional<dungeonCell> monsterCell();
   // Cave and rooms: the start cell (written as the start code), preferring dead
@@ -61,6 +65,9 @@ class floorPlanner {
   // Floor cells that no list offers any more, for floors too tight for their pieces.
   dungeonCellList spareCells(bool awayFromStart) const;
   bool areaIsFree(dungeonCell cell) const;
+  // By row and column: 1 where a chest would part the walkable cells left free
+  // of chests.
+  std::vector<char> partingCells() const;
   std::optional<dungeonCell> fixedCell(bool forStart);
   void setStart(dungeonCell cell);
 
@@ -71,6 +78,7 @@ class floorPlanner {
   dungeonCellList open_, special_;
   std::vector<std::vector<bool>> taken_;    // a monster, the start or stairs
   std::vector<std::vector<int>> occupied_;  // pieces standing on the cell
+  std::vector<std::vector<bool>> chest_;    // a chest stands there
   std::optional<dungeonCell> start_;
   dungeonCellList exits_;
 };

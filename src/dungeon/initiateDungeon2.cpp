@@ -178,7 +178,7 @@ void initiateDungeon2::furnish() {
   };
   std::vector<placedPiece> placed;
   for (rd::Entity* chest : allChests)
-    if (auto cell = plan.looseCell()) {
+    if (auto cell = plan.chestCell()) {
       chest->transform.setPosition(cellPosition(*cell, 2));
       placed.push_back({chest, *cell, false});
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <queue>
 #include <set>
@@ -39,7 +40,7 @@ plannedFloor plan(layoutKind kind, uint64_t seed) {
   };
   std::vector<piece> pieces;
   for (int i = 0; i < kChests; ++i)
-    if (auto c = p.looseCell()) pieces.push_back({&out.chests, out.chests.size(), false}), out.chests.push_back(*c);
+    if (auto c = p.chestCell()) pieces.push_back({&out.chests, out.chests.size(), false}), out.chests.push_back(*c);
   for (int i = 0; i < kDebris; ++i)
     if (auto c = p.looseCell()) pieces.push_back({&out.debris, out.debris.size(), false}), out.debris.push_back(*c);
   for (int i = 0; i < kMonsters; ++i)
@@ -235,6 +236,66 @@ TEST(FloorPlanner, PiecesBesideAnUnavoidableStartMoveAway) {
   }
   // The potion monster keeps off as well.
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(p.nearStart(*p.potionCell()));
+}
+
+// Whether the walkable cells left free of chests still hang together.
+bool wholePastChests(dungeonGrid g, const dungeonCellList& chests) {
+  for (dungeonCell c : chests) g[c.first][c.second] = wallCode;
+  std::optional<dungeonCell> from;
+  size_t cells = 0;
+  for (int r = 0; r < static_cast<int>(g.size()); ++r)
+    for (int c = 0; c < static_cast<int>(g[r].size()); ++c)
+      if (walkable(g[r][c])) ++cells, from = from ? from : dungeonCell{r, c};
+  return !from || reach(g, *from).size() == cells;
+}
+
+// A labyrinth's walls do not break and a padlocked chest without a key never
+// opens: chests in its corridors would shut the hero off from the stairs.
+TEST(FloorPlanner, LabyrinthChestsNeverPartTheWalkableCells) {
+  for (uint64_t seed = 1; seed <= 2000; ++seed) {
+    SCOPED_TRACE(seed);
+    plannedFloor f = plan(layoutKind::labirynth, seed);
+    ASSERT_EQ(f.chests.size(), static_cast<size_t>(kChests));
+    ASSERT_TRUE(wholePastChests(f.grid, f.chests));
+  }
+}
+
+// One corridor with a branch: chests eat it from its dead ends (or share a cell).
+TEST(FloorPlanner, ChestsInACorridorTakeOnlyItsEnds) {
+  for (uint64_t seed = 1; seed <= 50; ++seed) {
+    SCOPED_TRACE(seed);
+    dungeonGrid g;
+    fill(g, 25, 25, wallCode);
+    for (int c = 1; c <= 23; ++c) g[1][c] = floorCode;
+    for (int r = 2; r <= 9; ++r) g[r][11] = floorCode;
+    rd::Random random(seed);
+    floorPlanner p(g, layoutKind::labirynth, random);
+    dungeonCellList chests;
+    for (int i = 0; i < 20; ++i) {
+      std::optional<dungeonCell> c = p.chestCell();
+      ASSERT_TRUE(c.has_value());
+      chests.push_back(*c);
+      ASSERT_TRUE(wholePastChests(g, chests)) << "chest " << i << " on " << c->first << "," << c->second;
+    }
+  }
+}
+
+// Elsewhere walls break: chests keep the cells they always had for a seed.
+TEST(FloorPlanner, CaveAndRoomChestsDrawAsLooseCells) {
+  for (layoutKind kind : {layoutKind::irregular, layoutKind::rooms})
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      dungeonGrid g1, g2;
+      rd::Random r1(seed), r2(seed);
+      if (kind == layoutKind::rooms) {
+        carveRooms(g1, 50, 50, r1);
+        carveRooms(g2, 50, 50, r2);
+      } else {
+        walkCave(g1, 50, 50, r1);
+        walkCave(g2, 50, 50, r2);
+      }
+      floorPlanner a(g1, kind, r1), b(g2, kind, r2);
+      for (int i = 0; i < kChests; ++i) EXPECT_EQ(a.looseCell(), b.chestCell()) << kindName(kind) << " " << seed;
+    }
 }
 
 }  // namespace
