@@ -16,6 +16,7 @@
 #include "dungeon/mobSpawner.h"
 #include "enemies/npc_data.h"
 #include "flow/doors.h"
+#include "flow/game_services_window.h"
 #include "inventory/inventory.h"
 #include "items/itemgeneration.h"
 #include "platform/components/physics_components.h"
@@ -644,6 +645,11 @@ std::optional<PlayBot::Errand> PlayBot::nextErrand(rd::Engine& e) {
   if (inventory::weapon_bowequipped && inventory::arrows < 100 && data::gold >= 50 &&
       (x = fresh("arrowShop", "arrowShop(Clone)")))
     return x;
+  // Last, with what is left once stocked up: the herald lets a strong enough hero
+  // into the arena for his fee.
+  if (data::level >= GPGservices::kLevelNeeded && data::gold >= GPGservices::kArenaFee &&
+      (x = fresh("UI/gameServices", "gameServices(Clone)")))
+    return x;
   return std::nullopt;
 }
 
@@ -724,6 +730,7 @@ bool PlayBot::workWindow(rd::Engine& e, rd::Entity* window, Errand& errand) {
     }
     return press("arrows");
   }
+  if (errand.window == "gameServices(Clone)") return errand.clicks == 1 && press("arena");
   if (errand.window == "quest_offer(Clone)") return errand.clicks == 1 && press("accept");
   if (errand.window == "quest_completed(Clone)") return errand.clicks == 1 && press("open");
   return false;
