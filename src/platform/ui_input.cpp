@@ -61,6 +61,7 @@ Entity* raycastWidgets(const Engine& engine, Vec2 p) {
     if (!screen && !haveView) break;
     std::vector<Canvas*> roots = rootCanvases(engine, screen);
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      if (!(*it)->blocksRaycasts) continue;
       CanvasFrame f = canvasFrame(**it, w, h);
       Vec2 u = f.fromWindow(p, haveView ? &view : nullptr);
       widgets.clear();

@@ -112,11 +112,20 @@ void OnScreenControls::update() {
   for (const auto& a : gamepadAxes) pad = pad || std::fabs(in.axis(a)) > gamepadThreshold;
   for (int b = 0; b < 16 && !pad; ++b) pad = in.buttonPressed(b);
   if (pad) gamepad_ = true;
-  if (in.pointerPressed()) gamepad_ = false;
-  if (auto* ui = engine().system<UiInputSystem>(); ui && ui->anyPointerDown()) gamepad_ = false;
+  const auto* ui = engine().system<UiInputSystem>();
+  const bool touching = in.pointerPressed() || (ui && ui->anyPointerDown());
+  if (touching) gamepad_ = false;
   Canvas* canvas = entity().get<Canvas>();
   if (!canvas) return;
-  float target = alwaysHidden || (fadeWithGamepad && gamepad_) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+  const bool hidden = alwaysHidden || (fadeWithGamepad && gamepad_);
+  float target = hidden ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+  // Hidden controls take no touches: a touch reaches what lies under them, to
+  // its release, and one that ends a gamepad's hiding brings them back for the next.
+  if (hidden)
+    passThrough_ = true;
+  else if (!touching)
+    passThrough_ = false;
+  canvas->blocksRaycasts = !passThrough_;
   float step = fadeSeconds > 0 ? engine().time.deltaTime / fadeSeconds : 1.0f;
   if (canvas->alpha < target)
     canvas->alpha = std::min(target, canvas->alpha + step);

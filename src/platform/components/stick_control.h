@@ -66,6 +66,7 @@ class OnScreenControls : public Component {
 
  private:
   bool gamepad_ = false;
+  bool passThrough_ = false;  // presses go to what lies under the controls
 };
 
 // Releasing any of `keys` clicks the button on the same entity, if it is shown.

@@ -159,7 +159,8 @@ RD_COMPONENT_ID(rd::Canvas, "Canvas", Canvas) {
       .field("sortingOrder", &rd::Canvas::sortingOrder)
       .field("worldScale", &rd::Canvas::worldScale)
       .field("alpha", &rd::Canvas::alpha)
-      .field("scaleFactor", &rd::Canvas::scaleFactor);
+      .field("scaleFactor", &rd::Canvas::scaleFactor)
+      .field("blocksRaycasts", &rd::Canvas::blocksRaycasts);
 }
 RD_COMPONENT_ID(rd::Text, "Text", Text) {
   d.field("text", &rd::Text::text)

@@ -48,6 +48,8 @@ class Canvas : public Component {
   // A screen canvas drawn this many times larger than the window's fit of the
   // reference (the player's interface scale); its layout shrinks to match.
   float scaleFactor = 1;
+  // Off: presses pass through the whole canvas to what lies under it (hidden controls).
+  bool blocksRaycasts = true;
   static constexpr float referenceWidth = 800;
   static constexpr float referenceHeight = 480;
 };

@@ -134,12 +134,60 @@ TEST(OnScreenControls, FadeWhileAGamepadIsUsedAndReturnOnTouch) {
   rig.click({400, 400});
   rig.engine->runSeconds(0.2);
   EXPECT_EQ(canvas->alpha, 1);
-  // Faded controls still answer a touch.
+  // Faded controls take no touch; the touch brings them back for the next one.
   rig.engine->input.pressButton(0);
   rig.engine->runSeconds(0.2);
   rig.press({100, 100});
   rig.drag({150, 100});
+  EXPECT_EQ(rig.axis("Horizontal"), 0);
+  rig.release({150, 100});
+  rig.press({100, 100});
+  rig.drag({150, 100});
   EXPECT_FLOAT_EQ(rig.axis("Horizontal"), 1);
+}
+
+TEST(OnScreenControls, HiddenControlsLetTouchesThroughToWhatLiesUnder) {
+  struct Case {
+    const char* name;
+    bool always;
+    bool backOnNextTouch;
+  };
+  const Case cases[] = {{"a gamepad in use", false, true}, {"always hidden", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StickRig rig;
+    // A button drawn under the walk stick, on a canvas below the controls.
+    rig.build(R"({"name": "under", "components": [{"type": "Canvas", "sortingOrder": -1},
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "TestCallCounter"}],
+      "children": [{"name": "b", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [100, 100],
+         "sizeDelta": [140, 140]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"find": "under", "component": "TestCallCounter", "op": "hit"}]}]}]})");
+    auto* under = rig.comp<fe::CallCounter>("under");
+    rig.click({100, 100});
+    EXPECT_EQ(under->hits, 0) << "shown controls cover the button";
+    if (c.always) {
+      rig.comp<rd::OnScreenControls>("controls")->alwaysHidden = true;
+    } else {
+      rig.engine->input.setAxis("btjplsH", 0.9f);
+      rig.engine->step();
+      rig.engine->input.setAxis("btjplsH", 0);
+    }
+    rig.engine->runSeconds(0.2);
+    rig.press({100, 100});
+    rig.drag({150, 100});
+    EXPECT_EQ(rig.axis("Horizontal"), 0) << "the hidden stick took the touch";
+    rig.release({150, 100});
+    EXPECT_EQ(under->hits, 1);
+    rig.click({700, 100});
+    EXPECT_EQ(rig.listener->presses, c.backOnNextTouch ? 1 : 0) << "the attack stick";
+    rig.press({100, 100});
+    rig.drag({150, 100});
+    EXPECT_EQ(rig.axis("Horizontal"), c.backOnNextTouch ? 1.0f : 0.0f);
+    rig.release({150, 100});
+    EXPECT_EQ(under->hits, c.backOnNextTouch ? 1 : 2);
+  }
 }
 
 }  // namespace
