@@ -7,6 +7,7 @@
 
 #include "hud/characterscreen.h"
 #include "platform/audio.h"
+#include "platform/canvas_layout.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 
@@ -129,6 +130,13 @@ float interfaceFactor(int w, int h) {
   if (w <= 0 || h <= 0) return 1;
   const float fit = std::min(w / 800.0f, h / 480.0f);
   return std::max(1.0f, 0.8f / fit);
+}
+
+float interfaceFactorFitting(int w, int h, float boxWidth, float boxHeight) {
+  float factor = interfaceFactor(w, h);
+  const float s = rd::screenLayout(w, h).scale;
+  if (boxWidth > 0 && boxHeight > 0 && s > 0) factor = std::min({factor, w / (boxWidth * s), h / (boxHeight * s)});
+  return std::max(0.1f, factor);
 }
 
 namespace {

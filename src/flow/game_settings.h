@@ -39,6 +39,8 @@ void applyStored(rd::Engine& engine);
 // reference the heads-up display and windows draw. Auto makes narrow or small
 // windows readable: the fit grows until a layout unit is at least 0.8 pixels.
 float interfaceFactor(int windowWidth, int windowHeight);
+// The same, no larger than lets a box of layout units (a window, a menu) fit the screen.
+float interfaceFactorFitting(int windowWidth, int windowHeight, float boxWidth, float boxHeight);
 
 // The layout editor's stored spot for an on-screen control (layout units from its anchor).
 bool storedControlPosition(const std::string& control, float& x, float& y);

@@ -1,5 +1,7 @@
 #include "flow/mainmenu.h"
 
+#include <iterator>
+
 #include "flow/game_settings.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
@@ -11,12 +13,30 @@
 #include "state/data.h"
 
 namespace {
+// Where the narrow layout puts the menu's parts: the logo, the three main
+// buttons, then the others in one column under them.
+struct NarrowSpot {
+  const char* path;
+  rd::Vec2 at, size;
+};
+const NarrowSpot kNarrowMenu[] = {{"title", {0, 212}, {400, 100}},
+                                  {"buttons", {0, 22}, {240, 220}},
+                                  {"settings", {0, -128}, {180, 44}},
+                                  {"restore", {0, -184}, {180, 44}},
+                                  {"gpg", {0, -240}, {180, 44}}};
+
 const char* kCredits =
     "RUNEDEEP\n\nDesign, code and pixel art:\nthe Runedeep team\n\nBuilt with SDL2, SDL2_ttf, SDL2_image, Box2D, GLM "
     "and nlohmann-json.\n\nThank you for playing!\n<to close this box just click it>";
-}
+}  // namespace
 
 void mainmenu::start() {
+  for (const NarrowSpot& n : kNarrowMenu) {
+    rd::Entity* e = entity().find(n.path);
+    auto* rt = e ? e->get<rd::RectTransform>() : nullptr;
+    wideSpots_.push_back(rt ? Spot{rt->anchoredPosition, rt->sizeDelta} : Spot{n.at, n.size});
+  }
+  fit();
   engine().targetFrameRate = 60;
   engine().vSyncCount = 0;
   // The player's own choices, where made, stand over those.
@@ -24,6 +44,33 @@ void mainmenu::start() {
   int state = engine().storage.getInt("GPGState", 0);
   if (state == 1) EnableGPG();
   if (state == 0) DisableGPG();
+}
+
+void mainmenu::update() { fit(); }
+
+void mainmenu::fit() {
+  auto* canvas = entity().get<rd::Canvas>();
+  if (!canvas || wideSpots_.empty()) return;
+  rd::Backend* b = engine().backend();
+  const int w = b ? b->width() : 800, h = b ? b->height() : 480;
+  // The layout that shows it larger.
+  const float wide = settings::interfaceFactorFitting(w, h, wideWidth, wideHeight),
+              tall = settings::interfaceFactorFitting(w, h, narrowWidth, narrowHeight);
+  // A portrait window takes the column where both fit as well.
+  const bool n = tall > wide * 1.05f || (h > w && tall >= wide);
+  canvas->scaleFactor = n ? tall : wide;
+  if (n != narrow_) arrange(n);
+}
+
+void mainmenu::arrange(bool n) {
+  narrow_ = n;
+  for (size_t i = 0; i < std::size(kNarrowMenu) && i < wideSpots_.size(); ++i) {
+    rd::Entity* e = entity().find(kNarrowMenu[i].path);
+    auto* rt = e ? e->get<rd::RectTransform>() : nullptr;
+    if (!rt) continue;
+    rt->anchoredPosition = n ? kNarrowMenu[i].at : wideSpots_[i].at;
+    rt->sizeDelta = n ? kNarrowMenu[i].size : wideSpots_[i].size;
+  }
 }
 
 void mainmenu::removePressHandler() {

@@ -42,13 +42,11 @@ void settingswindow::fit() {
   if (!canvas) return;
   int w, h;
   windowSize(engine(), w, h);
-  const float s = rd::screenLayout(w, h).scale;
-  const float factor = settings::interfaceFactor(w, h);
-  auto room = [&](float pw, float ph) { return std::min({factor, w / (pw * s), h / (ph * s)}); };
   // The layout that shows it larger.
-  const float wide = room(wideWidth + 16, wideHeight + 16), tall = room(narrowWidth + 16, narrowHeight + 16);
+  const float wide = settings::interfaceFactorFitting(w, h, wideWidth + 16, wideHeight + 16),
+              tall = settings::interfaceFactorFitting(w, h, narrowWidth + 16, narrowHeight + 16);
   const bool n = tall > wide * 1.05f;
-  canvas->scaleFactor = std::max(0.1f, n ? tall : wide);
+  canvas->scaleFactor = n ? tall : wide;
   if (!arranged_ || n != narrow_) arrange(n);
 }
 
@@ -141,10 +139,7 @@ void screensettings::update() {
   if (!controls) {
     int w, h;
     windowSize(engine(), w, h);
-    float factor = settings::interfaceFactor(w, h);
-    const float s = rd::screenLayout(w, h).scale;
-    if (fit.x > 0 && fit.y > 0 && s > 0) factor = std::min({factor, w / (fit.x * s), h / (fit.y * s)});
-    canvas->scaleFactor = std::max(0.1f, factor);
+    canvas->scaleFactor = settings::interfaceFactorFitting(w, h, fit.x, fit.y);
     return;
   }
   canvas->scaleFactor = settings::value("controlsSize") / 100.0f;

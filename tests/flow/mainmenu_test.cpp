@@ -1,13 +1,17 @@
 // The main menu: a new game (by button and by a player's tap) and the guard against a second press.
+#include "flow/mainmenu.h"
+
 #include <gtest/gtest.h>
 
 #include "app/input_script.h"
+#include "flow/game_settings.h"
 #include "inventory/inventory.h"
 #include "platform/components/ui.h"
 #include "platform/storage.h"
 #include "platform/ui_input.h"
 #include "state/data.h"
 #include "support/game_fixture.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -81,6 +85,68 @@ TEST_F(MainMenuPointer, TappingNewGameReachesThePrologue) {
   tap(newGameButton());
   for (int i = 0; i < 600 && engine->sceneName() != "prologue"; ++i) engine->step();
   EXPECT_EQ(engine->sceneName(), "prologue");
+}
+
+TEST_F(MainMenu, FitsEachWindowAtEachInterfaceScaleWithItsTextsInTheirBoxes) {
+  struct Case {
+    int w, h;
+    int scale;  // the setting: 0 is Auto
+    bool narrow;
+    float buttonHeight;  // the smallest button (44 units) in window pixels
+  };
+  const Case cases[] = {
+      {800, 480, 0, false, 44},       {1280, 768, 0, false, 70.4f}, {1920, 1080, 0, false, 99},
+      {480, 800, 0, true, 35.2f},     {400, 700, 0, true, 35.2f},   {360, 640, 0, true, 35.2f},
+      {480, 800, 200, true, 50.8f},   {480, 800, 75, true, 19.8f},  {800, 480, 150, false, 44.2f},
+      {1024, 600, 75, false, 41.25f}, {400, 240, 0, false, 22.1f},  {1080, 1920, 0, true, 59.4f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.scale));
+    backend.setSize(c.w, c.h);
+    settings::set("interfaceScale", c.scale);
+    loadScene("mainmenu");
+    rd::Entity* menu = engine->find("MainMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->get<mainmenu>()->narrow(), c.narrow);
+    std::vector<PlacedWidget> all = placeWidgets(*engine, *menu);
+    std::vector<PlacedWidget> buttons;
+    for (const PlacedWidget& p : all) {
+      if (p.entity == menu) continue;
+      EXPECT_TRUE(p.box.x >= -0.5f && p.box.y >= -0.5f && p.box.x + p.box.z <= c.w + 0.5f &&
+                  p.box.y + p.box.w <= c.h + 0.5f)
+          << p.path << " off the window";
+      if (p.entity->get<rd::Button>()) buttons.push_back(p);
+    }
+    ASSERT_EQ(buttons.size(), 6u) << "three main buttons, settings, restore and the scores switch";
+    float smallest = 1e9f;
+    for (const PlacedWidget& b : buttons) smallest = std::min(smallest, b.box.w);
+    EXPECT_NEAR(smallest, c.buttonHeight, 0.3f);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_FALSE(overlapping(buttons[i].box, buttons[j].box)) << buttons[i].path << " on " << buttons[j].path;
+    }
+    for (const std::string& off : textsOffTheirBoxes(all)) ADD_FAILURE() << off;
+  }
+}
+
+TEST_F(MainMenu, TurningTheWindowRearrangesTheMenuAndItsButtonsStillAnswer) {
+  loadScene("mainmenu");
+  auto* menu = engine->find("MainMenu")->get<mainmenu>();
+  const rd::Vec2 wide = engine->find("MainMenu/settings")->get<rd::RectTransform>()->anchoredPosition;
+  backend.setSize(480, 800);
+  runFrames(1);
+  EXPECT_TRUE(menu->narrow());
+  rd::Vec2 at;
+  ASSERT_TRUE(rd::widgetWindowCenter(*engine, *engine->find("MainMenu/settings")->get<rd::RectTransform>(), at));
+  engine->input.pointerPress(at);
+  engine->step();
+  engine->input.pointerRelease(at);
+  runFrames(1);
+  EXPECT_NE(engine->findWithTag("settingswindow"), nullptr) << "the press reached the moved button";
+  backend.setSize(800, 480);
+  runFrames(1);
+  EXPECT_FALSE(menu->narrow());
+  EXPECT_EQ(engine->find("MainMenu/settings")->get<rd::RectTransform>()->anchoredPosition, wide);
 }
 
 }  // namespace
