@@ -49,6 +49,13 @@ class Painter : public GuiPainter {
 };
 
 bool sameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Edges on whole pixels: the software renderer cuts a rectangle's corner and size
+// apart, so unrounded neighbours could leave a pixel between them.
+SDL_FRect snapped(const SDL_FRect& r) {
+  const float x0 = std::round(r.x), y0 = std::round(r.y);
+  return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
 }  // namespace
 
 bool SdlRenderer::DrawOp::operator==(const DrawOp& o) const {
@@ -469,7 +476,16 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
       continue;
     }
     if (op.kind == OpKind::Fill) {
-      if (!op.image->texture) fillQuad(centre, size, op.angle, sdlColor(op.color, op.alpha));
+      if (!op.image->texture) {
+        if (op.angle == 0) {
+          const SDL_FRect d = snapped(box);
+          const SDL_Color c = sdlColor(op.color, op.alpha);
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRectF(renderer_, &d);
+        } else {
+          fillQuad(centre, size, op.angle, sdlColor(op.color, op.alpha));
+        }
+      }
       continue;
     }
     SDL_Texture* tex = textures_.get(op.image->texture);
@@ -480,12 +496,15 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
       int tw = op.image->texture->width(), th = op.image->texture->height();
       int b = std::min({op.border, tw / 2, th / 2});
       if (b > 0) {
-        // Nine slices: corners keep their size, edges and middle stretch.
-        float bd = std::min({b * op.borderScale * op.pixelScale, size.x * 0.5f, size.y * 0.5f});
+        // Nine slices: corners keep their size, edges and middle stretch; every
+        // slice's edges on whole pixels, shared with its neighbours.
+        const SDL_FRect whole = snapped(box);
+        const float bd = std::min(
+            {std::round(b * op.borderScale * op.pixelScale), std::floor(whole.w * 0.5f), std::floor(whole.h * 0.5f)});
         const int sx[4] = {0, b, tw - b, tw};
         const int sy[4] = {0, b, th - b, th};
-        const float ex[4] = {box.x, box.x + bd, box.x + box.w - bd, box.x + box.w};
-        const float ey[4] = {box.y, box.y + bd, box.y + box.h - bd, box.y + box.h};
+        const float ex[4] = {whole.x, whole.x + bd, whole.x + whole.w - bd, whole.x + whole.w};
+        const float ey[4] = {whole.y, whole.y + bd, whole.y + whole.h - bd, whole.y + whole.h};
         for (int i = 0; i < 3; ++i)
           for (int j = 0; j < 3; ++j) {
             SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
@@ -495,10 +514,12 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
         continue;
       }
     }
-    if (op.angle == 0)
-      SDL_RenderCopyF(renderer_, tex, nullptr, &box);
-    else
+    if (op.angle == 0) {
+      const SDL_FRect d = snapped(box);
+      SDL_RenderCopyF(renderer_, tex, nullptr, &d);
+    } else {
       SDL_RenderCopyExF(renderer_, tex, nullptr, &box, op.angle, nullptr, SDL_FLIP_NONE);
+    }
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -23,10 +23,10 @@ const rd::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
 // 160 x 96 pixels at orthographic size 6: 8 pixels per world unit, the camera over (0, 0).
 struct DrawRig {
-  explicit DrawRig(std::string contentRoot = {}) {
+  explicit DrawRig(std::string contentRoot = {}, int width = 160, int height = 96) {
     rd::SdlBackendOptions o;
-    o.width = 160;
-    o.height = 96;
+    o.width = width;
+    o.height = height;
     o.offscreen = true;
     o.fixedDelta = 1.0f / 60;
     backend = std::make_unique<rd::SdlBackend>(o);
@@ -290,6 +290,52 @@ TEST(SdlFrontEnd, AMaskedWidgetDrawsItsChildrenOnlyInsideItsRectangle) {
   mask->enabled = false;
   f = rig.frame();
   EXPECT_EQ(DrawRig::at(f, 5, 5), kRed);
+}
+
+// A nine-slice panel at any place and size is whole: its slices meet without a
+// row or column of background between them, and it stays within its rectangle.
+TEST(SdlFrontEnd, NineSlicePanelsHaveNoSeams) {
+  struct Case {
+    rd::Vec2 at, size;
+    float borderScale;
+  };
+  // Window pixels are half layout units: the edges fall between pixels.
+  const Case cases[] = {
+      {{0, 0}, {300, 200}, 2},        {{3.3f, -1.7f}, {333, 217}, 1.5f}, {{-101.9f, 57.3f}, {181, 95}, 1.3f},
+      {{0.7f, 0.9f}, {47, 39}, 2.7f}, {{250.5f, -150.5f}, {91, 61}, 3},
+  };
+  DrawRig rig({}, 400, 240);
+  const rd::Color bg{0, 0, 0, 1};
+  rd::Entity* canvas = rig.engine->createEntity("ui");
+  canvas->add<rd::Canvas>();
+  canvas->add<rd::RectTransform>();
+  rd::Entity* panel = rig.engine->createEntity("panel", canvas);
+  auto* rt = panel->add<rd::RectTransform>();
+  auto* img = panel->add<rd::Image>();
+  img->texture = rd::Texture::create(24, 24);
+  img->texture->fill(kRed);
+  img->border = 6;
+  for (const Case& c : cases) {
+    rt->anchoredPosition = c.at;
+    rt->sizeDelta = c.size;
+    img->borderScale = c.borderScale;
+    auto f = rig.frame();
+    // The rectangle in window pixels, from the top-left.
+    const float x0 = 200 + (c.at.x - c.size.x / 2) / 2, x1 = x0 + c.size.x / 2;
+    const float y0 = 120 - (c.at.y + c.size.y / 2) / 2, y1 = y0 + c.size.y / 2;
+    int gaps = 0, spills = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const float cx = x + 0.5f, cy = y + 0.5f;
+        const bool inside = cx > x0 + 1 && cx < x1 - 1 && cy > y0 + 1 && cy < y1 - 1;
+        const bool outside = cx < x0 - 1 || cx > x1 + 1 || cy < y0 - 1 || cy > y1 + 1;
+        const rd::Color p = DrawRig::at(f, x, y);
+        gaps += inside && p == bg;
+        spills += outside && !(p == bg);
+      }
+    EXPECT_EQ(gaps, 0) << "panel at " << c.at.x << ", " << c.at.y << " sized " << c.size.x << " x " << c.size.y;
+    EXPECT_EQ(spills, 0) << "panel at " << c.at.x << ", " << c.at.y;
+  }
 }
 
 // A screen canvas that stays the same is drawn from a picture of itself, which
