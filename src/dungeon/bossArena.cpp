@@ -6,6 +6,7 @@
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
+#include "presentation/boss_fight.h"
 #include "presentation/fades.h"
 #include "state/data.h"
 
@@ -62,7 +63,7 @@ void bossArena::GenerateArena(const dungeonGrid& layout) {
 
 void bossArena::SpawnBoss() {
   if (boss.empty()) return;
-  engine().instantiate(boss.name, rd::Vec3(18, 2, 18), dungeon_pieces::turnedAround());
+  bossFight::enter(engine().instantiate(boss.name, rd::Vec3(18, 2, 18), dungeon_pieces::turnedAround()));
 }
 
 RD_COMPONENT(bossArena, "bossArena") {

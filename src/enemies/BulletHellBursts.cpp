@@ -1,5 +1,6 @@
 #include "enemies/BulletHellBursts.h"
 
+#include "enemies/enemy_functions.h"
 #include "enemies/enemy_patterns.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
@@ -30,13 +31,15 @@ rd::Routine BulletHellBursts::Burst() {
   co_await rd::seconds(shootDelay);
   for (;;) {
     const rd::Vec3 here = transform().position();
+    bool fired = false;
     for (int i = lo; i <= hi; ++i)
       for (int j = lo; j <= hi; ++j) {
         int& cell = bulletWorkingArray[static_cast<size_t>(i)][static_cast<size_t>(j)];
         if (cell != 1) continue;
-        enemy_patterns::fireAlong(bullet, here, i - kCentre, j - kCentre);
+        if (enemy_patterns::fireAlong(bullet, here, i - kCentre, j - kCentre)) fired = true;
         cell = 0;
       }
+    if (fired) monsters::shotHeard(true);
     --lo;
     ++hi;
     ++r;

@@ -2,6 +2,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "presentation/boss_fight.h"
 #include "state/data.h"
 
 namespace general_functions {
@@ -19,7 +20,8 @@ void bossSpawner::onTriggerEnter(rd::Entity& other) {
   used_ = true;
   rd::Engine& eng = engine();
   if (eng.random.range(0, 4) == 2)
-    eng.instantiate(general_functions::SpawnBoss(), transform().position(), rd::eulerDegrees(rd::Vec3(0, 180, 0)));
+    bossFight::enter(
+        eng.instantiate(general_functions::SpawnBoss(), transform().position(), rd::eulerDegrees(rd::Vec3(0, 180, 0))));
   eng.destroy(&entity());
 }
 

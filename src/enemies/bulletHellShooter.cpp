@@ -1,5 +1,6 @@
 #include "enemies/bulletHellShooter.h"
 
+#include "enemies/enemy_functions.h"
 #include "enemies/enemy_patterns.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
@@ -16,9 +17,11 @@ void bulletHellShooter::Shoot() {
   const rd::Vec3 here = transform().position();
   const int size = static_cast<int>(bulletPattern.size());
   const int centre = size / 2;
+  bool fired = false;
   for (int i = 0; i < size; ++i)
     for (int j = 0; j < static_cast<int>(bulletPattern[i].size()); ++j)
-      if (bulletPattern[i][j] == 1) enemy_patterns::fireAlong(bullet, here, i - centre, j - centre);
+      if (bulletPattern[i][j] == 1 && enemy_patterns::fireAlong(bullet, here, i - centre, j - centre)) fired = true;
+  if (fired) monsters::shotHeard(true);
 }
 
 RD_COMPONENT(bulletHellShooter, "bulletHellShooter") {

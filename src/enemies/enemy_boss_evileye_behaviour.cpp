@@ -23,7 +23,7 @@ void enemy_boss_evileye_behaviour::shoot() {
   rd::Engine& eng = engine();
   const rd::Vec3 here = transform().position();
   if (eng.random.range(1, 2) == 2 && !bullet.empty())
-    eng.instantiate(bullet.name, here, rd::eulerDegrees(rd::Vec3(0, 135, 0)));
+    if (eng.instantiate(bullet.name, here, rd::eulerDegrees(rd::Vec3(0, 135, 0)))) monsters::shotHeard();
   if (eng.random.range(1, 4) != 2) return;
   const int slot = bred_.firstFree(minions.size());
   if (slot < 0 || minion.empty()) return;

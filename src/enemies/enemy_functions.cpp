@@ -72,6 +72,10 @@ void endShotOnWall(rd::Entity& shot, const rd::Entity& other) {
   if (other.tag == "wall") shot.engine().destroy(&shot);
 }
 
+void shotHeard(bool pattern) {
+  rd::engine().audio().playVaried("enemy_shot", pattern ? kPatternShotVolume : 1.0f, {kShotsHeard, kShotsHeardSeconds});
+}
+
 int mul(long long a, long long b) {
   long long r = 0;
   if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;

@@ -32,6 +32,13 @@ animatespriteobject* animation(const rd::Entity& monster);
 void playParticles(rd::Entity* e);
 // Ends a monster's shot that has flown into a wall.
 void endShotOnWall(rd::Entity& shot, const rd::Entity& other);
+// The sound of a monster's shot; a volley or a ring of a pattern is one shot,
+// softer. However many shooters fire, a few shots a moment are heard, not a wall
+// of noise.
+void shotHeard(bool pattern = false);
+inline constexpr float kPatternShotVolume = 0.6f;
+inline constexpr int kShotsHeard = 3;              // at most this many
+inline constexpr float kShotsHeardSeconds = 0.5f;  // in any such stretch of time
 // a * b and a + b for statistics, held at the int range: a hostile save's
 // difficulty must not overflow them.
 int mul(long long a, long long b);

@@ -18,7 +18,7 @@ void enemy_mimic_behaviour::update() {
 void enemy_mimic_behaviour::shoot() {
   if (!isVisible || shootsLeft <= 0) return;
   engine().instantiate("mimics_bullet", transform().position(), rd::Quat(1, 0, 0, 0));
-  engine().audio().playVaried("enemy_shot");
+  monsters::shotHeard();
   --shootsLeft;
 }
 

@@ -27,7 +27,7 @@ void enemyarrow::face() {
   rd::Vec3 d = playerposition - transform().position();
   // At its own target point the shot keeps its heading.
   if (std::fabs(d.x) < 1e-6f && std::fabs(d.z) < 1e-6f) return;
-  float yaw = std::atan2(d.x, d.z) * 180.0f / 3.14159265358979323846f;
+  float yaw = std::atan2(d.x, d.z) / rd::kDegToRad;
   transform().setRotation(rd::eulerDegrees(rd::Vec3(0, yaw, 0)));
 }
 

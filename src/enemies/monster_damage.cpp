@@ -7,6 +7,7 @@
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
+#include "presentation/boss_fight.h"
 #include "presentation/notices.h"
 #include "state/data.h"
 #include "state/itemstats.h"
@@ -93,6 +94,7 @@ void monster_damage::death() {
   rd::Engine& eng = engine();
   ++data::monsterskilled;
   eng.audio().playVaried("monster_death");
+  if (auto* fight = entity().get<bossFight>()) fight->fell();
   int exp = 0;
   if (auto* npc = entity().get<npc_data>()) exp = npc->exp;
   data::exp = monsters::add(data::exp, exp);

@@ -1,5 +1,6 @@
 #include "enemies/randomshooting.h"
 
+#include "enemies/enemy_functions.h"
 #include "enemies/enemyarrow.h"
 #include "enemies/npc_data.h"
 #include "platform/component_registry.h"
@@ -28,6 +29,7 @@ rd::Entity* randomshooting::fire() {
   if (bullet.empty()) return nullptr;
   rd::Entity* shot = engine().instantiate(bullet.name, transform().position(), rd::eulerDegrees(rd::Vec3(0, 135, 0)));
   if (!shot) return nullptr;
+  monsters::shotHeard();
   if (auto* arrow = shot->get<enemyarrow>()) {
     if (poison) arrow->isPoisoning = true;
     if (burn) arrow->isBurning = true;

@@ -67,6 +67,7 @@ void GPGservices::setStatus(bool online) {
 void GPGservices::start() {
   if (data::level < kLevelNeeded) {
     engine().destroy(&entity());
+    engine().audio().play("refuse");
     general_functions::ShowMessage("Come back to me when You'll become stronger.");
     return;
   }
@@ -119,6 +120,7 @@ void GPGservices::SubmitScore() {
 
 void GPGservices::EnterGladiatorArena() {
   if (data::gold <= kArenaFee - 1) {
+    engine().audio().play("refuse");
     general_functions::ShowMessage("Who are You trying to trick?");
     return;
   }
@@ -126,6 +128,7 @@ void GPGservices::EnterGladiatorArena() {
   std::string why;
   if (!engine().assets.sceneDocument("gladiatorArena", &why)) {
     rd::logError("the arena cannot be entered: " + why);
+    engine().audio().play("refuse");
     return;
   }
   data::gold -= kArenaFee;

@@ -53,8 +53,17 @@ void Audio::noteMissing(const std::string& what, const std::string& name) {
   logError("missing " + what + " \"" + name + "\"");
 }
 
-void Audio::play(const std::string& name, float volume, float pitch) {
+void Audio::play(const std::string& name, float volume, float pitch, SoundCap cap) {
   if (held()) return;
+  start(name, volume, pitch, cap, false);
+}
+
+void Audio::playInterface(const std::string& name, float volume) {
+  if (background_) return;
+  start(name, volume, 1, {}, true);
+}
+
+void Audio::start(const std::string& name, float volume, float pitch, SoundCap cap, bool interface) {
   const float gain = effectsGain() * std::clamp(volume, 0.0f, 1.0f);
   if (!(gain > 0)) return;
   std::string path = assets_.soundPath(name);
@@ -64,15 +73,21 @@ void Audio::play(const std::string& name, float volume, float pitch) {
   }
   uint64_t& started = startedInFrame_[name];
   if (started == frame_) return;
+  if (cap.starts > 0) {
+    std::vector<double>& times = startTimes_[name];
+    std::erase_if(times, [&](double t) { return t <= time_ - cap.seconds; });
+    if (static_cast<int>(times.size()) >= cap.starts) return;
+    times.push_back(time_);
+  }
   started = frame_;
   ++counts_[name];
-  startEffect(name, path, gain, std::clamp(pitch, 0.25f, 4.0f));
+  startEffect(name, path, gain, std::clamp(pitch, 0.25f, 4.0f), interface);
 }
 
-void Audio::playVaried(const std::string& name, float volume) {
+void Audio::playVaried(const std::string& name, float volume, SoundCap cap) {
   // Within a semitone either way, in an order that does not repeat soon.
   static constexpr std::array<float, 8> kPitches = {1.0f, 1.04f, 0.97f, 1.06f, 0.95f, 1.02f, 0.98f, 1.05f};
-  play(name, volume, kPitches[variety_++ % kPitches.size()]);
+  play(name, volume, kPitches[variety_++ % kPitches.size()], cap);
 }
 
 void Audio::playMusic(const std::string& name, bool loop, float fadeSeconds) {
@@ -92,26 +107,26 @@ void Audio::stopMusic(float fadeSeconds) {
   startMusic({}, {}, 0, false, std::max(0.0f, fadeSeconds));
 }
 
-void Audio::heldChanged(bool wasHeld) {
-  if (held() != wasHeld) setHeld(held());
+void Audio::heldChanged(bool wasHeld, bool wasAway) {
+  if (held() != wasHeld || background_ != wasAway) setHeld(held(), background_);
 }
 
 void Audio::pause() {
-  const bool was = held();
+  const bool was = held(), away = background_;
   paused_ = true;
-  heldChanged(was);
+  heldChanged(was, away);
 }
 
 void Audio::resume() {
-  const bool was = held();
+  const bool was = held(), away = background_;
   paused_ = false;
-  heldChanged(was);
+  heldChanged(was, away);
 }
 
 void Audio::setBackground(bool away) {
-  const bool was = held();
+  const bool was = held(), wasAway = background_;
   background_ = away;
-  heldChanged(was);
+  heldChanged(was, wasAway);
 }
 
 int Audio::volume(Volume which) const {
@@ -141,10 +156,32 @@ SilentAudio::~SilentAudio() = default;
 
 void SilentAudio::advanced(float seconds) {
   if (!held_) clock_ += seconds;
+  if (!away_) heard_ += seconds;
 }
 
-void SilentAudio::startEffect(const std::string& name, const std::string& path, float gain, float pitch) {
-  if (effects_.size() < kMaxRecorded) effects_.push_back({clock_, name, path, gain, pitch});
+void SilentAudio::setHeld(bool game, bool interface) {
+  // A pause is heard (the interface goes on); the background is not.
+  const bool paused = game && !interface;
+  const bool wasPaused = !pauses_.empty() && std::isinf(pauses_.back().second);
+  if (paused && !wasPaused && pauses_.size() < kMaxRecorded)
+    pauses_.emplace_back(heard_, std::numeric_limits<double>::infinity());
+  if (!paused && wasPaused) pauses_.back().second = heard_;
+  held_ = game;
+  away_ = interface;
+}
+
+double SilentAudio::clockAt(double heard) const {
+  double t = heard;
+  for (const auto& [from, to] : pauses_) {
+    if (from >= heard) break;
+    t -= std::min(heard, to) - from;
+  }
+  return t;
+}
+
+void SilentAudio::startEffect(const std::string& name, const std::string& path, float gain, float pitch,
+                              bool interface) {
+  if (effects_.size() < kMaxRecorded) effects_.push_back({clock_, name, path, gain, pitch, interface, heard_});
 }
 
 void SilentAudio::startMusic(const std::string& name, const std::string& path, float gain, bool loop,
@@ -167,13 +204,17 @@ const SoundClip* SilentAudio::clip(const std::string& path) {
   return slot.get();
 }
 
-SoundClip SilentAudio::render(double from, double to) {
-  if (to < 0) to = clock_;
+SoundClip SilentAudio::render(double heardFrom, double heardTo) {
+  if (heardTo < 0) heardTo = heard_;
   const double rate = kOutputRate;
-  const size_t n = to > from ? static_cast<size_t>(std::llround((to - from) * rate)) : 0;
-  std::vector<float> mix(n, 0.0f);
+  const size_t n = heardTo > heardFrom ? static_cast<size_t>(std::llround((heardTo - heardFrom) * rate)) : 0;
+  // The game's sounds on their own clock first; the pauses are cut in below.
+  const double from = clockAt(heardFrom), to = clockAt(heardTo);
+  std::vector<float> game(n, 0.0f);
+  std::vector<float>* into = &game;
   // One source read from `start` (in output samples) at `step` source samples per output sample.
   auto add = [&](const SoundClip& c, double start, double step, float gain) {
+    std::vector<float>& mix = *into;
     const double length = static_cast<double>(c.samples.size() - 1) / step;
     const double first = std::max(0.0, std::ceil(start));
     const double last = std::min(static_cast<double>(n), start + length);
@@ -186,7 +227,7 @@ SoundClip SilentAudio::render(double from, double to) {
     }
   };
   for (const Effect& e : effects_) {
-    if (e.at >= to) continue;
+    if (e.interface || e.at >= to) continue;
     if (const SoundClip* c = clip(e.path); c && c->samples.size() > 1)
       add(*c, (e.at - from) * rate, e.pitch * c->rate / rate, e.gain);
   }
@@ -236,8 +277,24 @@ SoundClip SilentAudio::render(double from, double to) {
       const size_t j = static_cast<size_t>(pos);
       const double frac = pos - static_cast<double>(j);
       const size_t next = j + 1 < c->samples.size() ? j + 1 : 0;
-      mix[i] += static_cast<float>((c->samples[j] + (c->samples[next] - c->samples[j]) * frac) * k);
+      game[i] += static_cast<float>((c->samples[j] + (c->samples[next] - c->samples[j]) * frac) * k);
     }
+  }
+
+  // Heard: the game's sounds with their pauses cut in, and the interface's over them.
+  std::vector<float> mix(n, 0.0f);
+  size_t k = 0, p = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = heardFrom + static_cast<double>(i) / rate;
+    while (p < pauses_.size() && pauses_[p].second <= t) ++p;
+    if (p < pauses_.size() && pauses_[p].first <= t) continue;
+    if (k < n) mix[i] = game[k++];
+  }
+  into = &mix;
+  for (const Effect& e : effects_) {
+    if (!e.interface || e.heardAt >= heardTo) continue;
+    if (const SoundClip* c = clip(e.path); c && c->samples.size() > 1)
+      add(*c, (e.heardAt - heardFrom) * rate, e.pitch * c->rate / rate, e.gain);
   }
 
   SoundClip out;

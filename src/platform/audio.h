@@ -48,6 +48,14 @@ class Limiter {
   uint64_t limited_ = 0;
 };
 
+// At most `starts` starts of one effect in any `seconds` of game time, for
+// sounds that come in crowds (a bullet pattern's shots); none: no cap beyond
+// once a frame.
+struct SoundCap {
+  int starts = 0;
+  float seconds = 0;
+};
+
 class Audio {
  public:
   // Settings keys of the three volumes, whole percents 0..100.
@@ -66,10 +74,14 @@ class Audio {
   // (2 an octave up). Nothing plays at a volume of 0, while paused or in the
   // background, or for a name without a file (logged once); an effect starts
   // once a frame at most (five coins taken at once ring once, not five times louder).
-  void play(const std::string& name, float volume = 1, float pitch = 1);
+  void play(const std::string& name, float volume = 1, float pitch = 1, SoundCap cap = {});
   // The same, a little higher or lower each time (a fixed sequence of our own),
   // for sounds heard often, so a run of them does not drone.
-  void playVaried(const std::string& name, float volume = 1);
+  void playVaried(const std::string& name, float volume = 1, SoundCap cap = {});
+  // A sound of the interface (a button's click): it plays while the game is
+  // paused too, since the windows over the pause are pressed then; only the
+  // background holds it.
+  void playInterface(const std::string& name, float volume = 1);
 
   // Cross-fades to a tune over fadeSeconds; the same tune again goes on playing.
   void playMusic(const std::string& name, bool loop = true, float fadeSeconds = 1);
@@ -90,8 +102,10 @@ class Audio {
   void setVolume(Volume which, int percent);
 
   // Once a frame, after the frame's work: seconds of game time it advanced.
+  // A paused frame passes its seconds too: the interface's sounds go on.
   void advance(float seconds) {
     ++frame_;
+    if (!held()) time_ += seconds;
     advanced(seconds);
   }
   // True when the sound reaches a device.
@@ -103,14 +117,17 @@ class Audio {
   const std::vector<std::string>& missing() const { return missing_; }
 
  protected:
-  // What an output does; gain is the final linear level (> 0).
-  virtual void startEffect(const std::string& name, const std::string& path, float gain, float pitch) = 0;
+  // What an output does; gain is the final linear level (> 0). An interface
+  // effect goes on while the game is paused.
+  virtual void startEffect(const std::string& name, const std::string& path, float gain, float pitch,
+                           bool interface) = 0;
   // fadeSeconds 0: at once. An empty name: the music stops (fading out).
   virtual void startMusic(const std::string& name, const std::string& path, float gain, bool loop,
                           float fadeSeconds) = 0;
   virtual void setMusicGain(float gain) = 0;
-  // Paused or in the background, or neither any more.
-  virtual void setHeld(bool held) = 0;
+  // The game's sounds held (paused or in the background) and the interface's
+  // (in the background), or neither any more.
+  virtual void setHeld(bool game, bool interface) = 0;
   virtual void advanced(float seconds) {}
 
   float musicGain() const;
@@ -120,7 +137,8 @@ class Audio {
 
  private:
   void noteMissing(const std::string& what, const std::string& name);
-  void heldChanged(bool wasHeld);
+  void heldChanged(bool wasHeld, bool wasAway);
+  void start(const std::string& name, float volume, float pitch, SoundCap cap, bool interface);
 
   Assets& assets_;
   Storage* storage_;
@@ -129,19 +147,24 @@ class Audio {
   bool paused_ = false, background_ = false;
   uint32_t variety_ = 0;
   uint64_t frame_ = 1;
+  double time_ = 0;  // game time, standing while held
   std::map<std::string, uint64_t> startedInFrame_;
+  std::map<std::string, std::vector<double>> startTimes_;  // of capped effects, the window's
   std::map<std::string, int> counts_;
   std::vector<std::string> missing_;
 };
 
 // No device: records what was played, on a clock of its own that stands still
-// while held, and renders it as it would have sounded.
+// while held, and renders it as it would have sounded: the game's sounds stand
+// still through a pause while the interface's go on.
 class SilentAudio : public Audio {
  public:
   struct Effect {
     double at;  // seconds on this output's clock
     std::string name, path;
     float gain, pitch;
+    bool interface = false;
+    double heardAt = 0;  // seconds on the heard clock
   };
   struct MusicCue {
     double at;
@@ -156,21 +179,23 @@ class SilentAudio : public Audio {
   ~SilentAudio() override;
 
   double clock() const { return clock_; }
+  // The time that was heard: the clock and the pauses, not the background.
+  double heardClock() const { return heard_; }
   const std::vector<Effect>& effects() const { return effects_; }
   const std::vector<MusicCue>& musicCues() const { return cues_; }
 
-  // What would have sounded between two moments of the clock (to < 0: the
-  // clock now), at 22050 samples a second, through the limiter.
+  // What would have sounded between two moments of the heard clock (to < 0:
+  // now), at 22050 samples a second, through the limiter.
   SoundClip render(double from = 0, double to = -1);
   // Samples of the last render the limiter turned down (a loud moment).
   size_t limitedSamples() const { return limited_; }
   bool writeWav(const std::string& path, std::string* error = nullptr, double from = 0, double to = -1);
 
  protected:
-  void startEffect(const std::string& name, const std::string& path, float gain, float pitch) override;
+  void startEffect(const std::string& name, const std::string& path, float gain, float pitch, bool interface) override;
   void startMusic(const std::string& name, const std::string& path, float gain, bool loop, float fadeSeconds) override;
   void setMusicGain(float gain) override;
-  void setHeld(bool held) override { held_ = held; }
+  void setHeld(bool game, bool interface) override;
   void advanced(float seconds) override;
 
  private:
@@ -178,8 +203,12 @@ class SilentAudio : public Audio {
 
   // A long headless run keeps the start of its story, not all of it.
   static constexpr size_t kMaxRecorded = 200000;
-  double clock_ = 0;
-  bool held_ = false;
+  // The clock at a moment heard (a pause counts on the heard clock only).
+  double clockAt(double heard) const;
+
+  double clock_ = 0, heard_ = 0;
+  bool held_ = false, away_ = false;
+  std::vector<std::pair<double, double>> pauses_;  // heard clock: from, to (infinity: still paused)
   std::vector<Effect> effects_;
   std::vector<MusicCue> cues_;
   std::map<std::string, std::unique_ptr<SoundClip>> clips_;

@@ -671,8 +671,8 @@ void Engine::pausedFrame(float dt) {
   core_->runRemovals();
   core_->changeScene();
   if (backend_) backend_->draw(*this);
-  // Files that finished loading are still taken in; no sound time passes.
-  audio_->advance(0);
+  // The game's sounds hold (the audio's own clock stands); the interface's go on.
+  audio_->advance(dt);
   input.endFrame();
   time.runTime += dt;
   ++time.frameCount;

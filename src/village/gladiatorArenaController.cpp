@@ -60,6 +60,7 @@ void gladiatorArenaController::GenerateArena(const dungeonGrid& layout) {
 
 void gladiatorArenaController::WaveController() {
   general_functions::showOSmessage("Wave " + std::to_string(waveNo) + "!");
+  engine().audio().play("wave");
   enemiesLeftInWave = kWaveSize;
   enemyPowerMultiplier = doubled(enemyPowerMultiplier);
   invokeRepeating("SpawnEnemy", 1, 1);
@@ -93,6 +94,7 @@ void gladiatorArenaController::SpawnEnemy() {
 void gladiatorArenaController::EndWave() {
   if (enemiesLeftInWave != 0 || engine().findWithTag("enemy")) return;
   general_functions::showOSmessage("wave " + std::to_string(waveNo) + " complete.");
+  engine().audio().play("wave_cleared");
   cancelInvoke();
   data::clearedArenaWaves = waveNo;
   if (waveNo < INT_MAX) ++waveNo;

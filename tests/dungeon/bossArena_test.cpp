@@ -7,6 +7,7 @@
 
 #include "dungeon/arena_layouts.h"
 #include "dungeon/destroyableRock1616.h"
+#include "enemies/monster_damage.h"
 #include "state/data.h"
 #include "support/game_fixture.h"
 
@@ -75,6 +76,19 @@ TEST_F(BossRoomTest, TheRoomAlwaysHasItsPlansShapeOnlyTexturesAndDebrisVary) {
     EXPECT_NEAR(boss->transform.position().x, 18, 0.3f);
     EXPECT_NEAR(boss->transform.position().z, 18, 0.3f);
   }
+}
+
+TEST_F(BossRoomTest, TheBossComesInWithItsTuneAndTheRoomsTuneComesBackAtItsDeath) {
+  loadScene("uberBossRoom");
+  EXPECT_EQ(engine->audio().music(), "bossroom");
+  EXPECT_EQ(engine->audio().playCounts().count("boss_appears"), 0u);
+  runSeconds(1.05);
+  rd::Entity* spider = engine->find("enemy_uboss_possessedspider(Clone)");
+  ASSERT_NE(spider, nullptr);
+  EXPECT_EQ(engine->audio().playCounts().at("boss_appears"), 1);
+  EXPECT_EQ(engine->audio().music(), "boss");
+  spider->get<monster_damage>()->death();
+  EXPECT_EQ(engine->audio().music(), "bossroom");
 }
 
 TEST_F(BossRoomTest, ABrokenWallLeavesFloorAndUncoversNoNewWall) {

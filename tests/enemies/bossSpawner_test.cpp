@@ -31,6 +31,23 @@ TEST_F(BossSpawnerTest, TheHerosBodyBringsABossOneTimeInFiveAndTheSpawnerGoesEit
   }
 }
 
+TEST_F(BossSpawnerTest, ABossFromASpawnerComesInWithTheBossTune) {
+  engine->audio().playMusic("floors", true, 0);
+  heroAt(0, -30);
+  rd::Entity* spawner = engine->createEntity("bossSpawner");
+  spawner->transform.setPosition(rd::Vec3(0, 2, 0));
+  spawner->add<rd::BoxCollider>()->isTrigger = true;
+  spawner->get<rd::BoxCollider>()->size = rd::Vec3(12, 1, 12);
+  spawner->add<bossSpawner>();
+  runFrames(1);
+  engine->random.script({2, 0});
+  heroAt(0, 0);
+  runFrames(2);
+  ASSERT_EQ(count("enemy_boss_evileye(Clone)"), 1);
+  EXPECT_EQ(engine->audio().playCounts().at("boss_appears"), 1);
+  EXPECT_EQ(engine->audio().music(), "boss");
+}
+
 TEST_F(BossSpawnerTest, SpawnBossNamesEachBossOfTheList) {
   for (int i = 0; i < 3; ++i) {
     engine->random.script({static_cast<double>(i)});

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "enemies/enemy_functions.h"
 #include "enemies/enemyarrow.h"
 #include "enemies/monster_fixture.h"
+#include "platform/audio.h"
 #include "platform/components/physics_components.h"
 #include "state/data.h"
 
@@ -104,6 +106,28 @@ TEST_F(VolleyTest, ThePatternIsDrawnFromTheShootersOwnListAndIndexesOutsideTheTa
   s->Shoot();
   EXPECT_EQ(shots().size(), 4u);
   EXPECT_EQ(s->bulletPattern, data::particlePatterns[0]);
+}
+
+TEST_F(VolleyTest, AVolleyIsOneSoftShotHeardAndACrowdOfShootersIsCapped) {
+  auto& silent = dynamic_cast<rd::SilentAudio&>(engine->audio());
+  bulletHellShooter* s = shooter(5);
+  runFrames(1);
+  s->Shoot();
+  ASSERT_EQ(shots().size(), 32u);
+  ASSERT_EQ(silent.effects().size(), 1u) << "32 shots, one sound";
+  EXPECT_EQ(silent.effects()[0].name, "enemy_shot");
+  EXPECT_FLOAT_EQ(silent.effects()[0].gain, monsters::kPatternShotVolume);
+  // Three shooters firing every frame for a second: a few shots each half second.
+  std::vector<bulletHellShooter*> crowd;
+  for (int i = 0; i < 3; ++i) crowd.push_back(shooter(0, static_cast<float>(i) * 3, 40));
+  runFrames(30);  // past the first one's window
+  const size_t before = silent.effects().size();
+  for (int frame = 0; frame < 60; ++frame) {
+    for (bulletHellShooter* c : crowd) c->Shoot();
+    runFrames(1);
+    for (rd::Entity* shot : shots()) engine->destroy(shot);
+  }
+  EXPECT_EQ(silent.effects().size() - before, 2u * monsters::kShotsHeard);
 }
 
 }  // namespace

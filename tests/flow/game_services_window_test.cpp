@@ -205,6 +205,25 @@ TEST_F(GameServicesWindow, TheArenaCostsFiveThousand) {
   }
 }
 
+TEST_F(GameServicesWindow, TheHeraldsRefusalsAreHeard) {
+  loadScene("village");
+  auto refusals = [&] {
+    auto it = engine->audio().playCounts().find("refuse");
+    return it == engine->audio().playCounts().end() ? 0 : it->second;
+  };
+  data::level = 29;
+  EXPECT_FALSE(openWindow());
+  EXPECT_EQ(refusals(), 1) << "too young for the window";
+  runFrames(1);
+  data::level = 30;
+  data::gold = 4999;
+  rd::EntityRef w = openWindow();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(refusals(), 1);
+  w->get<GPGservices>()->EnterGladiatorArena();
+  EXPECT_EQ(refusals(), 2) << "too poor for the arena";
+}
+
 TEST_F(GameServicesWindow, HelpNamesTheServiceInUse) {
   loadScene("village");
   data::level = 30;

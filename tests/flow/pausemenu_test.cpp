@@ -116,6 +116,18 @@ TEST_F(PauseMenu, ATimedCallDueDuringThePauseFiresAfterIt) {
   EXPECT_EQ(engine->find("autoSave(Clone)"), nullptr);
 }
 
+TEST_F(PauseMenu, ItsButtonsClickWhileTheGameStands) {
+  newGameToVillage();
+  pressKey("escape");
+  ASSERT_TRUE(engine->paused());
+  const auto& counts = engine->audio().playCounts();
+  const int before = counts.count("click") ? counts.at("click") : 0;
+  ASSERT_TRUE(pressEntity(*engine, "pausemenu(Clone)/menu/controls"));
+  runFrames(1);
+  EXPECT_EQ(counts.at("click"), before + 1);
+  EXPECT_TRUE(engine->paused());
+}
+
 TEST_F(PauseMenu, ControlsAndBackSwapThePanels) {
   newGameToVillage();
   pressKey("escape");

@@ -130,6 +130,83 @@ TEST_F(AudioTest, TheGamePausedHoldsTheSoundUntilItGoesOn) {
   EXPECT_EQ(silent().effects().size(), 1u);
 }
 
+TEST_F(AudioTest, ACappedEffectStartsSoOftenInAnyStretchOfGameTimeAndNoMore) {
+  rd::Audio& audio = engine->audio();
+  const rd::SoundCap cap{2, 0.5f};
+  // Asked every frame for 0.75 s: twice at the start, twice half a second on.
+  for (int frame = 0; frame < 45; ++frame) {
+    audio.play("tick", 1, 1, cap);
+    audio.playVaried("ui/click", 1, cap);
+    engine->step();
+  }
+  EXPECT_EQ(audio.playCounts().at("tick"), 4);
+  EXPECT_EQ(audio.playCounts().at("ui/click"), 4) << "each effect has its own count";
+  // The cap counts game time: a pause does not make room.
+  engine->setPaused(true);
+  engine->runFrames(60);
+  engine->setPaused(false);
+  audio.play("tick", 1, 1, cap);
+  EXPECT_EQ(audio.playCounts().at("tick"), 4);
+  engine->runFrames(30);
+  audio.play("tick", 1, 1, cap);
+  EXPECT_EQ(audio.playCounts().at("tick"), 5);
+}
+
+TEST_F(AudioTest, TheInterfaceIsHeardThroughAPauseButNotInTheBackground) {
+  struct Case {
+    const char* what;
+    bool paused, away, heard;
+  };
+  const Case cases[] = {
+      {"playing", false, false, true},
+      {"paused", true, false, true},
+      {"in the background", false, true, false},
+      {"paused in the background", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fresh = content.engine();
+    rd::Audio& audio = fresh->audio();
+    if (c.paused) audio.pause();
+    audio.setBackground(c.away);
+    audio.playInterface("ui/click");
+    audio.play("tick");
+    EXPECT_EQ(audio.playCounts().count("ui/click"), c.heard ? 1u : 0u);
+    EXPECT_EQ(audio.playCounts().count("tick"), c.paused || c.away ? 0u : 1u);
+    if (c.heard) {
+      const auto& e = dynamic_cast<rd::SilentAudio&>(audio).effects().front();
+      EXPECT_TRUE(e.interface);
+    }
+  }
+}
+
+TEST_F(AudioTest, ARecordingHearsThePauseSilentButForItsClicksAndGoesOnWhereItStood) {
+  rd::Audio& audio = engine->audio();
+  audio.playMusic("calm", true, 0);
+  engine->runFrames(6);  // 0.1 s of the tune
+  engine->setPaused(true);
+  engine->runFrames(6);
+  audio.playInterface("ui/click");  // at 0.2 s heard
+  engine->runFrames(6);
+  engine->setPaused(false);
+  engine->runFrames(6);
+  EXPECT_NEAR(silent().clock(), 0.2, 1e-6) << "the game's sound stood through the pause";
+  EXPECT_NEAR(silent().heardClock(), 0.4, 1e-6);
+  rd::SoundClip c = silent().render();
+  ASSERT_EQ(c.samples.size(), static_cast<size_t>(0.4 * 22050 + 0.5));
+  const double tune = 8000 * 0.64 / 32768;  // music at 80 %
+  const double click = 10000 / 32768.0;
+  EXPECT_NEAR(at(c, 0.05), tune, 0.002);
+  EXPECT_NEAR(at(c, 0.15), 0, 1e-9) << "paused: the tune holds";
+  EXPECT_NEAR(at(c, 0.22), click, 0.002) << "the click is heard in the pause";
+  EXPECT_NEAR(at(c, 0.29), 0, 1e-9);
+  EXPECT_NEAR(at(c, 0.35), tune, 0.002) << "the tune goes on";
+  // A part of the recording starting in the pause.
+  rd::SoundClip part = silent().render(0.15, 0.35);
+  EXPECT_NEAR(at(part, 0.07), click, 0.002);
+  EXPECT_NEAR(at(part, 0.19), tune, 0.002);
+}
+
 TEST_F(AudioTest, MissingSoundsAreLoggedOnceAndPlayNothing) {
   rd::Audio& audio = engine->audio();
   audio.play("nope");

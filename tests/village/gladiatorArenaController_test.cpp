@@ -117,6 +117,26 @@ TEST_F(ArenaTest, AWaveSendsFifteenMonstersOneASecondFromTheCornersTwiceAsToughA
   EXPECT_EQ(gladiators()[0]->get<npc_data>()->endurance, 22 * 4);
 }
 
+TEST_F(ArenaTest, EachWaveIsHeardAsItBeginsAndOnceWhenItIsCleared) {
+  arena(1);
+  auto heard = [&](const char* name) {
+    auto it = engine->audio().playCounts().find(name);
+    return it == engine->audio().playCounts().end() ? 0 : it->second;
+  };
+  runSeconds(1.9);
+  EXPECT_EQ(heard("wave"), 0);
+  runSeconds(0.15);
+  EXPECT_EQ(heard("wave"), 1);
+  runSeconds(16);
+  killAll();
+  runSeconds(1.1);
+  EXPECT_EQ(data::clearedArenaWaves, 1);
+  EXPECT_EQ(heard("wave_cleared"), 1);
+  runSeconds(3);
+  EXPECT_EQ(heard("wave"), 2) << "the second wave";
+  EXPECT_EQ(heard("wave_cleared"), 1) << "the end of a wave is heard once, not every second after";
+}
+
 TEST_F(ArenaTest, AnyMonsterTaggedEnemyHoldsTheWaveOpen) {
   gladiatorArenaController& a = arena(0);
   runSeconds(2.05 + 16);

@@ -127,6 +127,10 @@ effect("wave", "an arena wave begins: a gong-like low strike", -4,
        V("pulse", "A2", 0.7, duty=0.5, vibrato=(0.2, 5), env=(0.001, 0.3, 0.4, 0.6)),
        V("pulse", "E3", 0.7, duty=0.25, env=(0.001, 0.3, 0.3, 0.6), gain=0.5),
        V("noise", 2000, 0.05, env=(0.001, 0.05, 0.3, 0.2), gain=0.5))
+effect("wave_cleared", "an arena wave cleared: a horn call up a fifth and the octave over a low ring", -5,
+       V("pulse", "E4", 0.7, duty=0.25, arp=[0, 0, 7, 12, 12, 12], arp_step=0.1, env=(0.004, 0.08, 0.7, 0.25)),
+       V("triangle", "E3", 0.7, env=(0.004, 0.2, 0.6, 0.3), gain=0.6),
+       V("noise", 3000, 0.04, env=(0.001, 0.03, 0.3, 0.02), gain=0.3))
 effect("boss_appears", "a boss enters: a rumbling low chord swelling", -3,
        V("saw", "D2", 1.0, to="D1", env=(0.3, 0.3, 0.8, 0.4), vibrato=(0.3, 4)),
        V("pulse", "Ab2", 1.0, duty=0.25, env=(0.3, 0.3, 0.6, 0.4), gain=0.6),

@@ -55,7 +55,7 @@ void UiBinding::invoke(const OpArg& widgetValue) const {
 
 void Button::click() {
   if (!interactable || !isActiveAndEnabled()) return;
-  if (!clickSound.empty()) engine().audio().play(clickSound);
+  if (!clickSound.empty()) engine().audio().playInterface(clickSound);
   // Copy: a handler may clear the list (a menu removing its own press handler).
   std::vector<UiBinding> calls = onClick;
   for (auto& b : calls) b.invoke();

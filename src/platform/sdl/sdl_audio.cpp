@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -74,15 +75,17 @@ class SdlAudio : public Audio {
   }
 
  protected:
-  void startEffect(const std::string&, const std::string& path, float gain, float pitch) override {
+  void startEffect(const std::string&, const std::string& path, float gain, float pitch, bool interface) override {
     Mix_Chunk* chunk = ready(path);
     if (!chunk) return;  // still loading: this one is missed, the next is heard
     if (std::fabs(pitch - 1) >= 0.005f) chunk = pitched(path, chunk, pitch);
+    // A held channel still counts as playing: it goes on after the pause.
     for (int ch = kMusicChannels; ch < kChannels; ++ch) {
       if (Mix_Playing(ch)) continue;
       // The level first, so not one sample sounds at the channel's last level.
       Mix_Volume(ch, mixVolume(gain));
       Mix_PlayChannel(ch, chunk, 0);
+      interface_[static_cast<size_t>(ch)] = interface;
       return;
     }
   }
@@ -104,11 +107,14 @@ class SdlAudio : public Audio {
     if (Mix_FadingChannel(musicChannel_) != MIX_FADING_IN) Mix_Volume(musicChannel_, mixVolume(gain));
   }
 
-  void setHeld(bool held) override {
-    if (held)
-      Mix_Pause(-1);
-    else
-      Mix_Resume(-1);
+  void setHeld(bool game, bool interface) override {
+    // The pause holds the tunes and the game's effects; a click goes on.
+    for (int ch = 0; ch < kChannels; ++ch) {
+      if (interface || (game && !interface_[static_cast<size_t>(ch)]))
+        Mix_Pause(ch);
+      else
+        Mix_Resume(ch);
+    }
   }
 
  private:
@@ -241,6 +247,7 @@ class SdlAudio : public Audio {
 
   int rate_ = 22050, deviceChannels_ = 0;
   Limiter limiter_{22050};
+  std::array<bool, kChannels> interface_{};  // each channel's last effect was the interface's
   Uint16 format_ = 0;
   int musicChannel_ = 0;
   float musicGain_ = 0;
