@@ -2,8 +2,8 @@
 # Records a few seconds of each scene through the silent output (--record-audio)
 # and measures them with sox, since nobody listens here: each recording has its
 # length, is heard (RMS) and stays under the limiter's ceiling (no clipping).
-# The tunes of scenes still to be built are measured from their files. The
-# recordings and their spectrograms stay in BUILD_DIR/sound-recordings/.
+# The boss room's own tune, heard only for the second before the boss comes in,
+# is measured from its file. The recordings and their spectrograms stay in BUILD_DIR/sound-recordings/.
 # Usage: sound_recordings.sh BUILD_DIR SOURCE_DIR
 set -u
 BUILD_DIR=${1:?build dir}
@@ -63,18 +63,28 @@ EOF
 record menu 4 --seed 3
 record descent 14 --seed 13 --play new --input "$TMP/descent.txt"
 record fight 14 --seed 11 --play new --input "$SRC/tests/scenarios/fight_heard.txt"
+# The arena by the herald's paid entry (about 5 s in), its first wave's gong 2 s later.
+record arena 10.5 --seed 4 --play new --input "$SRC/tests/scenarios/arena_paid_entry_heard.txt"
+# The boss room by the debug key (4 s in); a second later the boss comes in with its tune.
+record bossfight 8.5 --seed 3 --play new --input "$SRC/tests/scenarios/boss_room_by_key.txt"
 
-# Each scene once its tune has faded in: the menu, the village, a floor, a fight on it.
+# Each scene once its tune has faded in: the menu, the village, a floor, a fight on it,
+# the arena with its first wave, the boss room as the boss comes in and the boss tune.
 sox "$TMP/menu.wav" "$OUT/menu.wav" trim 1.5 2.5
 sox "$TMP/descent.wav" "$OUT/village.wav" trim 4 3.5
 sox "$TMP/descent.wav" "$OUT/floors.wav" trim 11 3
 sox "$TMP/fight.wav" "$OUT/fight.wav" trim 10.5 3.5
+sox "$TMP/arena.wav" "$OUT/arena.wav" trim 6.5 3.5
+sox "$TMP/bossfight.wav" "$OUT/bossfight.wav" trim 4.5 3.5
+sox "$TMP/bossfight.wav" "$OUT/boss.wav" trim 6.5 2
 check menu "$OUT/menu.wav" 2.5 0.02
 check village "$OUT/village.wav" 3.5 0.02
 check floors "$OUT/floors.wav" 3 0.02
 check fight "$OUT/fight.wav" 3.5 0.05
-# No scene plays these yet: the arena, the boss room and its fight.
-for tune in arena bossroom boss; do
+check arena "$OUT/arena.wav" 3.5 0.05
+check bossfight "$OUT/bossfight.wav" 3.5 0.05
+check boss "$OUT/boss.wav" 2 0.05
+for tune in bossroom; do
   file="$SRC/content/music/$tune.wav"
   sox "$file" -b 16 "$OUT/$tune.wav"
   check "$tune" "$OUT/$tune.wav" "$(stat_of "$file" "Length")" 0.05
