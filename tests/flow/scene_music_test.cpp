@@ -5,12 +5,15 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "platform/audio.h"
+#include "platform/components/ui.h"
 #include "platform/sound_clip.h"
+#include "state/data.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -27,18 +30,13 @@ class SceneMusic : public GameTest {
 };
 
 TEST_F(SceneMusic, EachKindOfSceneHasItsTune) {
-  const std::vector<std::pair<std::string, std::string>> scenes = {{"mainmenu", "menu"},
-                                                                   {"prologue", "village"},
-                                                                   {"village", "village"},
-                                                                   {"safehouse", "village"},
-                                                                   {"dungeon2", "floors"}};
+  const std::vector<std::pair<std::string, std::string>> scenes = {
+      {"mainmenu", "menu"},   {"prologue", "village"},     {"village", "village"},      {"safehouse", "village"},
+      {"dungeon2", "floors"}, {"gladiatorArena", "arena"}, {"uberBossRoom", "bossroom"}};
   for (const auto& [scene, tune] : scenes) {
     loadScene(scene);
     EXPECT_EQ(engine->audio().music(), tune) << scene;
   }
-  // Scenes still to come, by name.
-  EXPECT_EQ(sceneTune("gladiatorArena"), "arena");
-  EXPECT_EQ(sceneTune("uberBossRoom"), "bossroom");
   EXPECT_EQ(sceneTune("somewhere"), "");
   for (const char* tune : {"menu", "village", "floors", "arena", "bossroom", "boss"})
     EXPECT_FALSE(engine->assets.musicPath(tune).empty()) << tune;
@@ -61,6 +59,29 @@ TEST_F(SceneMusic, AtVolumeZeroNothingIsHeard) {
   rd::SoundClip heard = silent().render();
   EXPECT_GT(heard.samples.size(), 22050u);
   for (int16_t s : heard.samples) ASSERT_EQ(s, 0);
+}
+
+TEST_F(SceneMusic, EveryButtonOfTheEditorsAndTheServicesWindowsClicks) {
+  loadScene("village");
+  data::level = 30;  // the herald's window stays open
+  for (const char* window :
+       {"UI/gameServices", "UI/leaderboards", "UI/skinArtist", "UI/skinCreator", "UI/skinCreatorCharacter"}) {
+    SCOPED_TRACE(window);
+    rd::Entity* w = engine->instantiate(window, rd::Vec3(0, 0, 0));
+    ASSERT_NE(w, nullptr);
+    int buttons = 0;
+    std::function<void(rd::Entity&)> walk = [&](rd::Entity& e) {
+      if (auto* b = e.get<rd::Button>()) {
+        ++buttons;
+        EXPECT_FALSE(engine->assets.soundPath(b->clickSound).empty()) << e.path() << " is silent";
+      }
+      for (rd::Entity* c : e.children()) walk(*c);
+    };
+    walk(*w);
+    EXPECT_GT(buttons, 0);
+    engine->destroy(w);
+    runFrames(1);
+  }
 }
 
 // What tools/audio writes, read by the game's reader and by SDL alike.
@@ -92,7 +113,7 @@ TEST(SoundContent, EverySoundReadsTheSameThroughSdl) {
 // taken road cannot play a typo.
 TEST(SoundContent, EveryNamePlayedInTheCodeHasItsFile) {
   rd::Assets assets;
-  const std::regex call(R"re(\b(play|playVaried|playMusic)\("([^"]+)")re");
+  const std::regex call(R"re(\b(play|playVaried|playInterface|playMusic)\("([^"]+)")re");
   size_t seen = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(RUNEDEEP_SOURCE_DIR "/src")) {
     if (entry.path().extension() != ".cpp") continue;
