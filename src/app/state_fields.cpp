@@ -124,6 +124,7 @@ std::vector<StateField> build() {
       field(d, "monsterskilled", data::monsterskilled),
       field(d, "mapAvailable", data::mapAvailable),
       field(d, "levelName", data::levelName),
+      field(d, "floorSeed", data::floorSeed),
       field(d, "clearedArenaWaves", data::clearedArenaWaves),
       field(d, "startNewGame", data::startNewGame),
       field(d, "startLoadedGame", data::startLoadedGame),

@@ -5,6 +5,7 @@
 #include "dungeon/destroyableRock1616.h"
 #include "dungeon/dungeon_functions.h"
 #include "dungeon/floor_planner.h"
+#include "dungeon/floor_seed.h"
 #include "persistence/save_operations.h"
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
@@ -107,6 +108,7 @@ void initiateDungeon2::build() {
 
 void initiateDungeon2::initiate() {
   rd::Random& random = engine().random;
+  floor_seed::begin(random);
   const int themes = static_cast<int>(data::dungeonThemes.size());
 
   if (data::currentDungeonTheme.empty()) general_functions::ChangeDungeonTheme(random.range(0, themes - 1));

@@ -24,6 +24,11 @@ void map_generate::createmap() {
   const int rows = static_cast<int>(grid.size());
   const int columns = rows ? static_cast<int>(grid[0].size()) : 0;
   const std::string level = data::levelName.value_or("");
+  if (seedLabel) {
+    const bool onFloor = (level == "dungeon" || level == "labirynth") && data::floorSeed > 0;
+    if (auto* text = seedLabel->get<rd::Text>()) text->text = onFloor ? seedText(data::floorSeed) : "";
+    seedLabel->setActive(onFloor);
+  }
 
   // Rock pixels are clear: without a backdrop the world would show through them.
   auto showBackdrop = [&] {
@@ -75,8 +80,11 @@ void map_generate::createmap() {
   }
 }
 
+std::string map_generate::seedText(int seed) { return "Floor seed " + std::to_string(seed); }
+
 RD_COMPONENT(map_generate, "map_generate") {
   d.field("labirynthMap", &map_generate::labirynthMap)
       .field("backdrop", &map_generate::backdrop)
+      .field("seedLabel", &map_generate::seedLabel)
       .op("createmap", &map_generate::createmap);
 }

@@ -10,8 +10,8 @@
 #include "platform/engine.h"
 
 namespace {
-constexpr int kStartButton = 7;
-bool closePressed(const rd::Input& in) { return in.keyPressed("escape") || in.buttonPressed(kStartButton); }
+constexpr int kGamepadStart = 7;
+bool closePressed(const rd::Input& in) { return in.keyPressed("escape") || in.buttonPressed(kGamepadStart); }
 
 void windowSize(const rd::Engine& e, int& w, int& h) {
   w = e.backend() ? e.backend()->width() : 800;

@@ -98,7 +98,7 @@ namespace {
   X(defaultSkin) X(sprite1) X(sprite2) X(spritespersecond) X(divProtState) X(rageActive) X(fireRate)                     \
   X(hp) X(mp) X(currenthp) X(currentmp) X(totalhp) X(totalmp) X(exp) X(level) X(remainingsp) X(expgate)  \
   X(strength) X(endurance) X(agility) X(luck) X(totalstrength) X(totalendurance) X(totalagility)          \
-  X(totalluck) X(gold) X(diamonds) X(dungeondifficulty) X(monsterskilled) X(mapAvailable) X(levelName)    \
+  X(totalluck) X(gold) X(diamonds) X(dungeondifficulty) X(monsterskilled) X(mapAvailable) X(levelName) X(floorSeed) \
   X(clearedArenaWaves) X(startNewGame) X(startLoadedGame) X(hasActiveQuest) X(questItemAmount)            \
   X(questItemReqAmount) X(currQuestDescription) X(listOfAllColors) X(listOfBorderColors)                  \
   X(currentDungeonTheme) X(currentmap) X(currentWall) X(currentFloor)

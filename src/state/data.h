@@ -55,6 +55,7 @@ struct data {
   static inline int monsterskilled = 0;
   static inline bool mapAvailable = true;
   static inline std::optional<std::string> levelName;  // none until a level's start-up sets it
+  static inline int floorSeed = 0;                     // the current floor's seed (0: none yet)
   static inline int clearedArenaWaves = 0;
   static inline bool startNewGame = false;
   static inline bool startLoadedGame = false;

@@ -77,6 +77,7 @@ TEST_F(DungeonFunctions, AFloorKeepsItsThemeUnlessTheThirtyPercentDrawHits) {
     data::currentDungeonTheme.clear();
     if (t.loaded >= 0) general_functions::ChangeDungeonTheme(t.loaded);
     engine->random.clearScript();
+    engine->random.scriptValue(1);  // the floor's seed
     engine->random.script(t.draws);
     loadScene("dungeon2");
     EXPECT_EQ(engine->random.scriptedLeft(), 0u) << t.what;

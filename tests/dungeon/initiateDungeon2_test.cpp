@@ -184,7 +184,7 @@ TEST_F(DungeonFloor, TheSameSeedLaysTheSameFloor) {
 TEST_F(DungeonFloor, ThePoolsHoldTheFullestRoomsFloor) {
   // Every room 9 x 9: the most floor the rooms layout can make.
   general_functions::ChangeDungeonTheme(0);
-  engine->random.script({99, 80});  // keep the theme; rooms
+  engine->random.script({1, 99, 80});  // the floor's seed; keep the theme; rooms
   // Corridors south, the bottom row east; the corner then has nothing left to join.
   for (int i = 0; i < 15; ++i) engine->random.scriptValue(0);
   for (int i = 0; i < 32; ++i) engine->random.scriptValue(9);
