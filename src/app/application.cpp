@@ -39,12 +39,25 @@ int validate(rd::Engine& engine) {
 
 }  // namespace
 
-// The options that replay this run: its seed and what drove it.
-std::string replayOptions(const CommandLine& cl, uint64_t seed) {
+// The options that replay this run besides its input: the seed, the window's size
+// (the widgets' layout and the pointer's pixels) and the stored settings.
+std::string replayOptions(const rd::Engine& engine, uint64_t seed) {
   std::string out = "--seed " + std::to_string(seed);
-  if (!cl.play.empty()) out += " --play " + cl.play;
-  if (!cl.inputFile.empty()) out += " # input file " + cl.inputFile;
+  if (const rd::Backend* b = engine.backend())
+    out += " --window " + std::to_string(std::clamp(b->width(), 64, 16384)) + "x" +
+           std::to_string(std::clamp(b->height(), 64, 16384));
+  for (const auto& [key, value] : engine.storage.ints())
+    // A key that the option could not carry back is left out.
+    if (!key.empty() && key.find_first_of("= \t#") == std::string::npos)
+      out += " --setting " + key + "=" + std::to_string(value);
   return out;
+}
+
+// What a recording starts with; the lines of the input follow, then "<time> end".
+std::string recordingHeader(const rd::Engine& engine, uint64_t seed) {
+  return "# Runedeep recording: runedeep --input THIS_FILE replays it (add --headless to replay without a "
+         "window)\noptions " +
+         replayOptions(engine, seed) + "\n";
 }
 
 // A crash report the last run left is named to the player: on the console, and
@@ -94,7 +107,17 @@ int runApplication(int argc, char** argv) {
       return 2;
     }
     actions = std::move(*parsed);
+    // A recording (or a scenario) names its seed, window and settings; the command line goes first.
+    std::string ignored;
+    if (auto fromFile = parseCommandLine(inputFileOptions(ss.str()), ignored)) {
+      if (!cl->seed) cl->seed = fromFile->seed;
+      if (cl->windowWidth == 0) cl->windowWidth = fromFile->windowWidth, cl->windowHeight = fromFile->windowHeight;
+      if (cl->settings.empty()) cl->settings = fromFile->settings;
+    }
   }
+  // A recorded run ends where its recording did, unless told otherwise.
+  for (const InputAction& a : actions)
+    if (a.kind == "end" && !cl->seconds) cl->seconds = a.at;
 
   rd::EngineConfig cfg;
   cfg.dataDir = cl->dataDir;
@@ -102,7 +125,8 @@ int runApplication(int argc, char** argv) {
   cfg.seed = cl->seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
   rd::Engine engine(cfg);
   if (cl->validateContent) return validate(engine);
-  crash_report::install(engine.storage.dataPath(), replayOptions(*cl, cfg.seed));
+  for (const auto& [key, value] : cl->settings) engine.storage.setInt(key, value);
+  crash_report::install(engine.storage.dataPath(), replayOptions(engine, cfg.seed));
 
   std::unique_ptr<rd::Backend> backend;
   if (cl->headless) {
@@ -143,8 +167,21 @@ int runApplication(int argc, char** argv) {
         });
   }
 
+  // Now with the window's size.
+  crash_report::install(engine.storage.dataPath(), replayOptions(engine, cfg.seed));
   // After every hook that moves the controls, so the log sees this frame's input.
   crash_report::installInputLog(engine);
+  std::ofstream record;
+  if (!cl->recordFile.empty()) {
+    record.open(cl->recordFile, std::ios::binary | std::ios::trunc);
+    if (!record) {
+      std::fprintf(stderr, "runedeep: cannot write the recording \"%s\"\n", cl->recordFile.c_str());
+      return 2;
+    }
+    record << recordingHeader(engine, cfg.seed);
+  }
+  const int recordListener =
+      record.is_open() ? crash_report::addListener([&record](const std::string& line) { record << line; }) : 0;
   if (!engine.loadSceneNow("mainmenu")) {
     std::fprintf(stderr, "runedeep: the main menu scene is missing from %s\n", engine.assets.root().c_str());
     return 1;
@@ -198,6 +235,15 @@ int runApplication(int argc, char** argv) {
   }
   // A game that quits early leaves its last frame for the pictures still owed.
   if (shooting) shootDue(true);
+  if (record.is_open()) {
+    crash_report::removeListener(recordListener);
+    record << crash_report::timeText(engine.time.runTime) << " end\n";
+    record.flush();
+    if (!record) {
+      std::fprintf(stderr, "runedeep: the recording \"%s\" could not be written whole\n", cl->recordFile.c_str());
+      if (rc == 0) rc = 1;
+    }
+  }
   if (cl->report) std::printf("%s\n", gameReport(engine, report).c_str());
   if (soak) {
     std::printf("%s\n", soak->summary(engine).c_str());

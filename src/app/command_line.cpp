@@ -34,8 +34,13 @@ const char* commandLineHelp() {
          "                          key <name>              a key pressed and released\n"
          "                          axis <name> <value>     a stick axis held (Horizontal, Vertical, ...)\n"
          "                          use                     the use button\n"
+         "                          slider <value> <path>   a slider's value set (as the bot does)\n"
+         "                          key-down <name>, key-up <name>  a key held from this frame, let go\n"
+         "                          button <n>, button-down <n>, button-up <n>  a gamepad button\n"
          "                          pointer press|move|release <x> <y>  the mouse or first finger, in window\n"
          "                                                  pixels from the bottom-left\n"
+         "                          touch down|move|up <id> <x> <y>  a further finger (id from 1)\n"
+         "                          end                     the run ends here (without --seconds)\n"
          "                        and the test aids\n"
          "                          warp <x> <y> <z>        move the hero\n"
          "                          open <template> [x y z] place a window (or any template at a point)\n"
@@ -43,8 +48,13 @@ const char* commandLineHelp() {
          "                          give <kind> [<level>] [epic]  a generated item into the backpack\n"
          "                          equip <slot>            wear the item in that backpack slot\n"
          "                          goto <name or tag>      the hero beside the nearest such entity\n"
+         "                          floorseed <n>           the next floor is made from this seed\n"
          "                        '#' starts a comment; a line that cannot act is reported and the run\n"
-         "                        exits with code 3\n"
+         "                        exits with code 3. The file's 'options' line gives --seed, --window and\n"
+         "                        --setting where the command line does not\n"
+         "  --record FILE         write the run's input to FILE as an input file (with its seed, window\n"
+         "                        and settings) that --input replays to the same end\n"
+         "  --setting KEY=VALUE   a stored setting (interfaceScale=150, ...) set before the game starts\n"
          "                        A scenario file (tests/scenarios/*.txt; tools/run_scenario.py RUNEDEEP FILE)\n"
          "                        is an input file with 'options <options>' and expectations on the report:\n"
          "                        'expect <path> <op> <value>' at the end, 'expect-at <seconds> ...' at a time;\n"
@@ -125,6 +135,19 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!value(c.contentDir)) return std::nullopt;
     } else if (a == "--input") {
       if (!value(c.inputFile)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(c.recordFile)) return std::nullopt;
+    } else if (a == "--setting") {
+      if (!value(v)) return std::nullopt;
+      const size_t eq = v.find('=');
+      const std::string number = eq == std::string::npos ? "" : v.substr(eq + 1);
+      const bool negative = !number.empty() && number[0] == '-';
+      uint64_t n = 0;
+      if (eq == std::string::npos || eq == 0 || !toU64(negative ? number.substr(1) : number, n) || n > 2147483647) {
+        error = "option --setting needs KEY=VALUE with a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.settings.emplace_back(v.substr(0, eq), negative ? -static_cast<int>(n) : static_cast<int>(n));
     } else if (a == "--screenshot") {
       if (!value(c.screenshot)) return std::nullopt;
     } else if (a == "--seed") {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CommandLine {
@@ -15,6 +16,9 @@ struct CommandLine {
   std::optional<double> wallSeconds;
   std::optional<double> seconds;
   std::string inputFile;
+  std::string recordFile;  // write the run's input here, as an input file that replays it
+  // Stored settings set before the game starts (a recording's settings), in order.
+  std::vector<std::pair<std::string, int>> settings;
   bool report = false;
   bool reportMap = false;
   std::vector<std::string> reportEntities;

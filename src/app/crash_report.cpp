@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/ui_input.h"
 
 // The browser's C library has no backtrace; its reports carry the rest.
 #if __has_include(<execinfo.h>)
@@ -196,18 +197,17 @@ void onTerminate() {
 
 struct LoggedInput {
   std::map<std::string, float> axes;
-  bool pointerDown = false;
+  rd::Vec2 pointer{0, 0};
+  int width = 0, height = 0;
 };
 
-const char* const kAxes[] = {"Horizontal", "Vertical", "HorizontalAttack", "VerticalAttack",
-                             "btjplsH",    "btjplsV",  "btjprsH",          "btjprsV"};
-const char* const kKeys[] = {"w", "a", "s", "d", "up", "down", "left",   "right",  "i",     "j",
-                             "k", "l", "e", "b", "q",  "r",    "tab",    "1",      "2",     "3",
-                             "4", "m", "n", "c", "p",  "f11",  "escape", "return", "space", "backspace"};
+std::map<int, std::function<void(const std::string&)>> gListeners;
+int gNextListener = 1;
 
-std::string number(double v, int digits) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+// Exact: a float printed with nine digits reads back as the same float.
+std::string exact(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
   return buf;
 }
 
@@ -231,35 +231,85 @@ void install(const std::string& dataDir, const std::string& replay) {
   std::set_terminate(onTerminate);
 }
 
-void note(double time, const std::string& action) {
-  const std::string line = number(time, 3) + " " + action + "\n";
-  append(line.data(), line.size());
+std::string timeText(double runTime) {
+  const double ms = std::floor(runTime * 1000 + 1e-6);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.3f", std::max(0.0, ms) / 1000);
+  return buf;
 }
+
+void note(double time, const std::string& action) {
+  const std::string line = timeText(time) + " " + action + "\n";
+  append(line.data(), line.size());
+  for (auto& [id, listener] : gListeners) listener(line);
+}
+
+int addListener(std::function<void(const std::string&)> listener) {
+  gListeners[gNextListener] = std::move(listener);
+  return gNextListener++;
+}
+
+void removeListener(int id) { gListeners.erase(id); }
 
 void installInputLog(rd::Engine& engine) {
   auto last = std::make_shared<LoggedInput>();
-  // At the end of the frame's input hooks: what the person (or the bot) did this frame.
+  if (const rd::Backend* b = engine.backend()) last->width = b->width(), last->height = b->height();
   engine.frameStartHooks.push_back([last](rd::Engine& e) {
     const rd::Input& in = e.input;
     const double t = e.time.runTime;  // the clock input files go by
-    for (const char* a : kAxes) {
-      const float v = in.axis(a);
-      auto it = last->axes.find(a);
-      const float was = it == last->axes.end() ? 0.0f : it->second;
-      if (std::fabs(v - was) > 1e-4f) {
-        note(t, std::string("axis ") + a + " " + number(v, 4));
-        last->axes[a] = v;
+    // A window resized or made fullscreen lays the widgets out anew.
+    if (const rd::Backend* b = e.backend(); b && (b->width() != last->width || b->height() != last->height)) {
+      last->width = b->width(), last->height = b->height();
+      note(t, "window " + std::to_string(std::clamp(last->width, 64, 16384)) + " " +
+                  std::to_string(std::clamp(last->height, 64, 16384)));
+    }
+    for (const auto& [name, v] : in.axes()) {
+      auto it = last->axes.find(name);
+      if (v != (it == last->axes.end() ? 0.0f : it->second)) {
+        note(t, "axis " + name + " " + exact(v));
+        last->axes[name] = v;
       }
     }
-    for (const char* k : kKeys)
-      if (in.keyReleased(k)) note(t, std::string("key ") + k);
-    for (int b = 0; b < 16; ++b)
-      if (in.buttonReleased(b)) note(t, "# gamepad button " + std::to_string(b));
-    // As input-file lines: a press and a release in one frame are both kept.
+    // A key let go and taken again in one frame is still held; one tapped is not.
+    for (const std::string& k : in.keysReleased()) {
+      const bool pressed = in.keyPressed(k);
+      if (pressed && !in.keyDown(k))
+        note(t, "key " + k);
+      else
+        note(t, "key-up " + k);
+    }
+    for (const std::string& k : in.keysPressed())
+      if (in.keyDown(k)) note(t, "key-down " + k);
+    for (int b : in.buttonsReleased()) {
+      if (in.buttonPressed(b) && !in.buttonDown(b))
+        note(t, "button " + std::to_string(b));
+      else
+        note(t, "button-up " + std::to_string(b));
+    }
+    for (int b : in.buttonsPressed())
+      if (in.buttonDown(b)) note(t, "button-down " + std::to_string(b));
     const rd::Vec2 p = in.pointer();
-    const std::string at = number(p.x, 0) + " " + number(p.y, 0);
-    if (in.pointerPressed()) note(t, "pointer press " + at);
-    if (in.pointerReleased()) note(t, "pointer release " + at);
+    const std::string at = exact(p.x) + " " + exact(p.y);
+    // Both in one frame: the order that leaves it as it is now.
+    if (in.pointerPressed() && in.pointerReleased()) {
+      note(t, in.pointerDown() ? "pointer release " + at : "pointer press " + at);
+      note(t, in.pointerDown() ? "pointer press " + at : "pointer release " + at);
+    } else if (in.pointerPressed()) {
+      note(t, "pointer press " + at);
+    } else if (in.pointerReleased()) {
+      note(t, "pointer release " + at);
+    } else if (p.x != last->pointer.x || p.y != last->pointer.y) {
+      note(t, "pointer move " + at);
+    }
+    last->pointer = p;
+    if (const auto* ui = e.system<rd::UiInputSystem>()) {
+      using Phase = rd::UiInputSystem::Phase;
+      for (const auto& touch : ui->injected()) {
+        const char* phase = touch.phase == Phase::Down ? "down" : touch.phase == Phase::Up ? "up" : "move";
+        note(t, std::string("touch ") + phase + " " + std::to_string(touch.id) + " " + exact(touch.pos.x) + " " +
+                    exact(touch.pos.y));
+      }
+    }
   });
 }
 

@@ -10,10 +10,13 @@
 #include "app/crash_report.h"
 #include "app/state_fields.h"
 #include "app/test_aids.h"
+#include "dungeon/floor_seed.h"
 #include "flow/scene_functions.h"
 #include "platform/components/ui.h"
 #include "platform/engine.h"
+#include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "platform/ui_input.h"
 #include "player/shooting.h"
 
 namespace {
@@ -46,6 +49,20 @@ bool isScenarioLine(const std::string& word) {
 }
 }  // namespace
 
+std::vector<std::string> inputFileOptions(const std::string& text) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::vector<std::string> w;
+    for (std::string t; ls >> t;) w.push_back(t);
+    if (w.empty()) continue;
+    if (w[0] == "run") break;  // a scenario's later runs have options of their own
+    if (w[0] == "options") return {w.begin() + 1, w.end()};
+  }
+  return {};
+}
+
 std::optional<std::vector<InputAction>> parseInputScript(const std::string& text, std::string& error) {
   std::vector<InputAction> out;
   std::istringstream in(text);
@@ -68,10 +85,28 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
     if (!number(w[0], a.at) || a.at < 0) return bad("it must start with a time in seconds");
     if (w.size() < 2) return bad("an action is missing");
     a.kind = w[1];
-    if (a.kind == "press" || a.kind == "key") {
+    a.source = restAfter(line, 1);
+    if (a.kind == "press" || a.kind == "key" || a.kind == "key-down" || a.kind == "key-up") {
       if (w.size() < 3) return bad(a.kind + " needs a name");
       a.name = restAfter(line, 2);  // entity paths may hold spaces ("item (1)")
-      if (a.kind == "key" && w.size() != 3) return bad("key takes one name");
+      if (a.kind != "press" && w.size() != 3) return bad(a.kind + " takes one name");
+    } else if (a.kind == "button" || a.kind == "button-down" || a.kind == "button-up") {
+      if (w.size() != 3 || !wholeNumber(w[2], a.number) || a.number > 31)
+        return bad(a.kind + " needs a gamepad button, 0 to 31");
+    } else if (a.kind == "touch") {
+      // A finger besides the first (the first is the pointer), as the window reports it.
+      double x, y;
+      if (w.size() != 6 || (w[2] != "down" && w[2] != "move" && w[2] != "up") || !wholeNumber(w[3], a.number) ||
+          a.number < 1 || !number(w[4], x) || !number(w[5], y))
+        return bad("touch needs down, move or up, a finger from 1, then x y in window pixels");
+      a.name = w[2];
+      a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), 0);
+    } else if (a.kind == "floorseed") {
+      char* end = nullptr;
+      const long long v = w.size() == 3 ? std::strtoll(w[2].c_str(), &end, 10) : 0;
+      if (w.size() != 3 || *end != '\0' || v < floor_seed::kLowest || v > floor_seed::kHighest)
+        return bad("floorseed needs a seed from 1 to 2147483647");
+      a.number = static_cast<int>(v);
     } else if (a.kind == "axis") {
       double v;
       if (w.size() != 4 || !number(w[3], v)) return bad("axis needs a name and a value");
@@ -94,11 +129,21 @@ std::optional<std::vector<InputAction>> parseInputScript(const std::string& text
         return bad("pointer needs press, move or release, then x y in window pixels");
       a.name = w[2];
       a.point = rd::Vec3(static_cast<float>(x), static_cast<float>(y), 0);
+    } else if (a.kind == "slider") {
+      double v;
+      if (w.size() < 4 || !number(w[2], v)) return bad("slider needs a value and an entity path");
+      a.value = static_cast<float>(v);
+      a.name = restAfter(line, 3);
     } else if (a.kind == "scene") {
       if (w.size() != 3) return bad("scene takes one scene name");
       a.name = w[2];
-    } else if (a.kind == "use") {
-      if (w.size() != 2) return bad("use takes nothing more");
+    } else if (a.kind == "use" || a.kind == "end") {
+      if (w.size() != 2) return bad(a.kind + " takes nothing more");
+    } else if (a.kind == "window") {
+      // The window's size changed (a recording replays it on a headless run's nominal screen).
+      if (w.size() != 4 || !wholeNumber(w[2], a.number) || !wholeNumber(w[3], a.height) || a.number < 64 ||
+          a.height < 64 || a.number > 16384 || a.height > 16384)
+        return bad("window needs a width and a height, each from 64 to 16384 pixels");
     } else if (a.kind == "warp") {
       double x, y, z;
       if (w.size() != 5 || !number(w[2], x) || !number(w[3], y) || !number(w[4], z)) return bad("warp needs x y z");
@@ -152,9 +197,15 @@ namespace {
 }
 }  // namespace
 
+bool isInputState(const std::string& kind) {
+  return kind == "window" || kind == "key" || kind == "key-down" || kind == "key-up" || kind == "axis" ||
+         kind == "button" || kind == "button-down" || kind == "button-up" || kind == "pointer" || kind == "touch";
+}
+
 bool pressEntity(rd::Engine& engine, const std::string& path) {
   rd::Entity* e = engine.find(path);
   if (!e) return false;
+  crash_report::note(engine.time.runTime, "press " + path);
   if (auto* b = e->get<rd::Button>()) {
     b->click();
     return true;
@@ -175,12 +226,35 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
     while (next < list.size() && list[next].at <= e.time.runTime + 1e-9) {
       const InputAction& a = list[next++];
       std::string why;
+      // Acts the input state does not show are told to the input log; a press tells it itself.
+      if (!isInputState(a.kind) && a.kind != "press" && a.kind != "end") crash_report::note(e.time.runTime, a.source);
       if (a.kind == "press") {
-        crash_report::note(e.time.runTime, "press " + a.name);
         if (!pressEntity(e, a.name)) onFailure(a, "nothing to press at \"" + a.name + "\"");
       } else if (a.kind == "key") {
         e.input.pressKey(a.name);
         e.input.releaseKey(a.name);
+      } else if (a.kind == "key-down") {
+        e.input.pressKey(a.name);
+      } else if (a.kind == "key-up") {
+        e.input.releaseKey(a.name);
+      } else if (a.kind == "button") {
+        e.input.pressButton(a.number);
+        e.input.releaseButton(a.number);
+      } else if (a.kind == "button-down") {
+        e.input.pressButton(a.number);
+      } else if (a.kind == "button-up") {
+        e.input.releaseButton(a.number);
+      } else if (a.kind == "touch") {
+        using Phase = rd::UiInputSystem::Phase;
+        const Phase phase = a.name == "down" ? Phase::Down : a.name == "up" ? Phase::Up : Phase::Move;
+        if (auto* ui = e.system<rd::UiInputSystem>())
+          ui->inject(a.number, phase, {a.point.x, a.point.y});
+        else
+          onFailure(a, "this run takes no touches");
+      } else if (a.kind == "floorseed") {
+        floor_seed::askNext(a.number);
+      } else if (a.kind == "window") {
+        if (auto* headless = dynamic_cast<rd::HeadlessBackend*>(e.backend())) headless->setSize(a.number, a.height);
       } else if (a.kind == "axis") {
         e.input.setAxis(a.name, a.value);
       } else if (a.kind == "pointer") {
@@ -191,13 +265,18 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
           e.input.pointerRelease(p);
         else
           e.input.pointerMove(p);
+      } else if (a.kind == "slider") {
+        rd::Entity* w = e.find(a.name);
+        if (auto* slider = w ? w->get<rd::Slider>() : nullptr)
+          slider->setValue(a.value);
+        else
+          onFailure(a, "no slider at \"" + a.name + "\"");
       } else if (a.kind == "scene") {
         if (e.assets.sceneDocument(a.name))
           e.loadScene(a.name);
         else
           onFailure(a, "no scene \"" + a.name + "\"");
       } else if (a.kind == "use") {
-        crash_report::note(e.time.runTime, "use");
         if (shooting* s = shooting::hero()) s->ActivatevUSE();
       } else if (a.kind == "crash") {
         crashNow(a.name);

@@ -1,9 +1,11 @@
 #pragma once
-// Timed input for headless scenarios, one action a line:
-//   <game seconds> press <entity path> | key <name> | axis <name> <value> | use
+// Timed input for headless scenarios and recorded runs, one action a line:
+//   <seconds> press <entity path> | key <name> | key-down <name> | key-up <name> | axis <name> <value>
+//   | button <n> | button-down <n> | button-up <n> | pointer press|move|release <x> <y>
+//   | touch down|move|up <id> <x> <y> | window <w> <h> | slider <value> <path> | use | end
 // and the test aids
 //   | warp <x> <y> <z> | open <template> | set <field> <value> | give <kind> [<level>] [epic] [isPickaxe ...]
-//   | equip <backpack slot> | goto <name or tag> | scene <scene name> | crash segv|abort|throw
+//   | equip <backpack slot> | goto <name or tag> | scene <scene name> | floorseed <n> | crash segv|abort|throw
 // '#' starts a comment; the scenario runner's own lines (options, expect, expect-at) are skipped.
 #include <functional>
 #include <optional>
@@ -19,15 +21,24 @@ class Engine;
 struct InputAction {
   int line = 0;
   double at = 0;
-  std::string kind;  // press, key, axis, use, warp, open, set, give, equip, goto, scene, crash
+  std::string kind;  // press, key, key-down, key-up, axis, button..., pointer, touch, use, or a test aid
   std::string name;  // entity path, key, axis, template, field, item kind, name to go to, or scene
   float value = 0;
   rd::Vec3 point{0, 0, 0};
   std::string text;  // set: the value as written
-  int number = -1;   // give: the level (below 0: the hero's); equip: the backpack slot
+  int number = -1;   // give: the level (below 0: the hero's); equip: the slot; button; finger; width
+  int height = 0;    // window: the height
   bool epic = false;
   std::vector<std::string> properties;  // give: special properties of the item record forced on
+  std::string source;                   // the action as written, without its time (for the input log)
 };
+
+// Whether the action is part of the input state the input log records by itself
+// (keys, axes, buttons, pointers), rather than an act it is told of.
+bool isInputState(const std::string& kind);
+
+// The words of the file's first 'options' line (a recording's seed, window and settings).
+std::vector<std::string> inputFileOptions(const std::string& text);
 
 // Nullopt with "line N: ..." in error for a malformed line.
 std::optional<std::vector<InputAction>> parseInputScript(const std::string& text, std::string& error);

@@ -697,7 +697,7 @@ bool PlayBot::workWindow(rd::Engine& e, rd::Entity* window, Errand& errand) {
   auto slide = [&](int value) {
     rd::Entity* w = window->find("Slider");
     if (auto* s = live(w) ? w->get<rd::Slider>() : nullptr) {
-      crash_report::note(e.time.runTime, "# slider " + w->path() + " to " + std::to_string(value));
+      crash_report::note(e.time.runTime, "slider " + std::to_string(value) + " " + w->path());
       s->setValue(static_cast<float>(value));
     }
   };

@@ -41,6 +41,13 @@ class Input {
   // Clears what lasts one frame; called by the engine at the end of each frame.
   void endFrame();
 
+  // The whole state, for the input log that replays a run.
+  const std::map<std::string, float>& axes() const { return axes_; }
+  const std::set<std::string>& keysPressed() const { return pressed_; }
+  const std::set<std::string>& keysReleased() const { return released_; }
+  const std::set<int>& buttonsPressed() const { return buttonsPressed_; }
+  const std::set<int>& buttonsReleased() const { return buttonsReleased_; }
+
  private:
   std::map<std::string, float> axes_;
   std::set<std::string> down_, pressed_, released_;

@@ -20,6 +20,8 @@ class Storage {
   // Stored at once, so a crash loses nothing.
   void setInt(const std::string& key, int value);
   void deleteKey(const std::string& key);
+  // Every stored setting (a recording carries them, since they shape the run).
+  const std::map<std::string, int>& ints() const { return ints_; }
   // Writes the settings file again (the game does when it is sent to the background).
   bool save() const { return saveSettings(); }
 

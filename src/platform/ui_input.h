@@ -45,6 +45,11 @@ Entity* raycastWidgets(const Engine& engine, Vec2 windowPos);
 class UiInputSystem : public System {
  public:
   enum class Phase { Down, Move, Up };
+  struct Injected {
+    int id;
+    Phase phase;
+    Vec2 pos;
+  };
   // Touches other than the primary pointer (ids >= 1), from the backend.
   void inject(int pointerId, Phase phase, Vec2 windowPos);
   // Runs before the frame's updates; public so a bare engine can call it.
@@ -55,6 +60,8 @@ class UiInputSystem : public System {
   // The widget a pointer is holding down (drawn pressed).
   bool isPressed(const Entity& e) const;
   bool anyPointerDown() const;
+  // The touches injected since the last dispatch (the input log records them).
+  const std::vector<Injected>& injected() const { return queue_; }
 
  private:
   struct Pointer {
@@ -62,11 +69,6 @@ class UiInputSystem : public System {
     Vec2 pos{0, 0};
     uint64_t handler = 0;  // entity that took the press
     uint64_t hit = 0;      // raycast target of the press
-  };
-  struct Injected {
-    int id;
-    Phase phase;
-    Vec2 pos;
   };
   void handle(int id, Phase phase, Vec2 pos);
   Engine* engine_ = nullptr;

@@ -29,14 +29,15 @@ IN
   [ ${#reports[@]} -eq 1 ] && [ -f "${reports[0]}" ] || fail "$aid: no single crash report in $DATA"
   report=${reports[0]}
   grep -q "^# Runedeep stopped: .*$why" "$report" || fail "$aid: the report does not say why: $(head -1 "$report")"
-  grep -q "^options --seed 3 --play new" "$report" || fail "$aid: the report lacks the seed and options"
-  grep -q "^3.000 axis Horizontal 1.0000$" "$report" || fail "$aid: the report lacks the stick's input"
+  grep -q "^options --seed 3 " "$report" || fail "$aid: the report lacks the seed and options"
+  grep -q "^3.000 axis Horizontal 1$" "$report" || fail "$aid: the report lacks the stick's input"
   grep -q "^3.600 use$" "$report" || fail "$aid: the report lacks the use button"
+  grep -q "^[0-9.]* press MainMenu/buttons/newgame$" "$report" || fail "$aid: the report lacks the new game"
   grep -q "^# Backtrace" "$report" || fail "$aid: the report lacks a backtrace"
   grep -q "crash report was written to $report" "$TMP/out-$aid.txt" || fail "$aid: the console was not told"
 
-  # The report is an input file: it replays the run up to the fault.
-  "$BIN" --headless --data-dir "$TMP/replay-$aid" --seed 3 --play new --input "$report" --seconds 3.9 \
+  # The report is an input file (with its own seed): it replays the run up to the fault.
+  "$BIN" --headless --data-dir "$TMP/replay-$aid" --input "$report" --seconds 3.9 \
     > "$TMP/replay-$aid.txt" 2>&1 || fail "$aid: the report does not replay: $(cat "$TMP/replay-$aid.txt")"
 
   # The next start tells of it, the one after does not.
