@@ -85,6 +85,8 @@ class SdlAudio : public Audio {
       // The level first, so not one sample sounds at the channel's last level.
       Mix_Volume(ch, mixVolume(gain));
       Mix_PlayChannel(ch, chunk, 0);
+      // Nothing starts while its kind is held, so a channel left held by a pause plays now.
+      Mix_Resume(ch);
       interface_[static_cast<size_t>(ch)] = interface;
       return;
     }
