@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <queue>
+#include <utility>
 
 #include "platform/random.h"
 
@@ -33,7 +34,7 @@ floorPlanner::floorPlanner(dungeonGrid& grid, layoutKind kind, rd::Random& rando
   columns_ = rows_ ? static_cast<int>(grid_[0].size()) : 0;
   taken_.assign(rows_, std::vector<bool>(columns_, false));
   occupied_.assign(rows_, std::vector<int>(columns_, 0));
-  chest_.assign(rows_, std::vector<bool>(columns_, false));
+  chests_.assign(rows_, std::vector<int>(columns_, 0));
   if (kind_ == layoutKind::labirynth) {
     open_ = labirynthOpenCells(grid_);
   } else {
@@ -112,8 +113,7 @@ std::optional<dungeonCell> floorPlanner::looseCell() {
   return cell;
 }
 
-std::optional<dungeonCell> floorPlanner::chestCell() {
-  if (kind_ != layoutKind::labirynth) return looseCell();
+dungeonCellList floorPlanner::chestOffer() const {
   const std::vector<char> parting = partingCells();
   auto fits = [&](dungeonCell c) { return !parting[static_cast<size_t>(c.first) * columns_ + c.second]; };
   dungeonCellList offer;
@@ -122,10 +122,25 @@ std::optional<dungeonCell> floorPlanner::chestCell() {
   if (offer.empty())
     for (dungeonCell c : spareCells(true))
       if (fits(c)) offer.push_back(c);
+  return offer;
+}
+
+std::optional<dungeonCell> floorPlanner::placeChest(const dungeonCellList& offer) {
   if (offer.empty()) return std::nullopt;
-  const dungeonCell cell = draw(offer, false);
+  dungeonCellList from = offer;
+  const dungeonCell cell = draw(from, false);
   ++occupied_[cell.first][cell.second];
-  chest_[cell.first][cell.second] = true;
+  ++chests_[cell.first][cell.second];
+  return cell;
+}
+
+std::optional<dungeonCell> floorPlanner::chestCell() { return placeChest(chestOffer()); }
+
+std::optional<dungeonCell> floorPlanner::moveChestAwayFromStart(dungeonCell from) {
+  const bool there = inside(grid_, from.first, from.second) && chests_[from.first][from.second] > 0;
+  if (there) --chests_[from.first][from.second], --occupied_[from.first][from.second];
+  std::optional<dungeonCell> cell = placeChest(chestOffer());
+  if (!cell && there) ++chests_[from.first][from.second], ++occupied_[from.first][from.second];
   return cell;
 }
 
@@ -136,7 +151,7 @@ std::vector<char> floorPlanner::partingCells() const {
   std::vector<char> open(n, 0), parting(n, 0);
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < columns_ && c < static_cast<int>(grid_[r].size()); ++c)
-      open[r * columns_ + c] = walkable(grid_[r][c]) && !chest_[r][c];
+      open[r * columns_ + c] = walkable(grid_[r][c]) && chests_[r][c] == 0;
   auto neighbour = [&](int cell, int way) {
     static constexpr int dr[4] = {1, -1, 0, 0}, dc[4] = {0, 0, 1, -1};
     const int r = cell / columns_ + dr[way], c = cell % columns_ + dc[way];
@@ -305,6 +320,26 @@ std::vector<std::pair<dungeonCell, dungeonCell>> floorPlanner::mendStairs() {
 dungeonCell floorPlanner::traderCell() {
   const int a = random_.range(1, rows_ - 1);
   const int k = random_.range(1, columns_ - 1);
+  if (!inside(grid_, a, k) || !walkable(grid_[a][k])) return {a, k};  // in a wall he is in no one's way
+  // He never moves again: off a cell that joins two parts of the floor, to the
+  // nearest one over the floor that joins nothing.
+  const std::vector<char> parting = partingCells();
+  std::vector<char> seen(static_cast<size_t>(rows_) * columns_, 0);
+  std::queue<dungeonCell> q;
+  q.push({a, k});
+  seen[static_cast<size_t>(a) * columns_ + k] = 1;
+  while (!q.empty()) {
+    const dungeonCell cell = q.front();
+    q.pop();
+    auto [r, c] = cell;
+    if (!parting[static_cast<size_t>(r) * columns_ + c] && !taken_[r][c] && chests_[r][c] == 0 && !nearStart(cell))
+      return cell;
+    for (dungeonCell n : {dungeonCell{r + 1, c}, dungeonCell{r - 1, c}, dungeonCell{r, c + 1}, dungeonCell{r, c - 1}}) {
+      if (!inside(grid_, n.first, n.second) || !walkable(grid_[n.first][n.second])) continue;
+      if (std::exchange(seen[static_cast<size_t>(n.first) * columns_ + n.second], 1)) continue;
+      q.push(n);
+    }
+  }
   return {a, k};
 }
 

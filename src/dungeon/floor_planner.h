@@ -29,9 +29,9 @@ class floorPlanner {
 
   // A chest or debris cell; it stays on offer, so two may share one.
   std::optional<dungeonCell> looseCell();
-  // A chest's cell: a loose cell, but in a labyrinth (whose walls do not break)
-  // never one whose chest would cut the walkable cells apart, for a padlocked
-  // chest without a key never opens. One draw either way.
+  // A chest's cell: a loose cell, but never one whose chest would cut the walkable
+  // cells apart, for a padlocked chest without a key never opens and walls give way
+  // to a pickaxe at best. One draw, as for a loose cell.
   std::optional<dungeonCell> chestCell();
   // A monster's cell, its own; none when the floor has no free cell left.
   std::optional<dungeonCell> monsterCell();
@@ -46,13 +46,16 @@ class floorPlanner {
   // A new cell, away from the start, for a piece that stood there (take: a
   // monster's own cell). The old cell is given back.
   std::optional<dungeonCell> moveAwayFromStart(dungeonCell from, bool take);
+  // The same for a chest, onto a cell where it parts nothing; none leaves it where it is.
+  std::optional<dungeonCell> moveChestAwayFromStart(dungeonCell from);
 
   // When no stairs can be reached from the start over floor, moves them onto
   // dead ends or corridors of the start's area (else its free cells), farthest
   // first. Returns each move (from, to); no draws are made.
   std::vector<std::pair<dungeonCell, dungeonCell>> mendStairs();
 
-  // The epic trader's cell: any cell off the grid's first row and column.
+  // The epic trader's cell: any cell off the grid's first row and column (walls
+  // and rock too); on the floor, never one whose trader would cut it apart.
   dungeonCell traderCell();
   // The potion monster's cell; it stays on offer.
   std::optional<dungeonCell> potionCell();
@@ -68,6 +71,9 @@ class floorPlanner {
   // By row and column: 1 where a chest would part the walkable cells left free
   // of chests.
   std::vector<char> partingCells() const;
+  // The cells a chest may take now, and the taking of one of them (one draw).
+  dungeonCellList chestOffer() const;
+  std::optional<dungeonCell> placeChest(const dungeonCellList& offer);
   std::optional<dungeonCell> fixedCell(bool forStart);
   void setStart(dungeonCell cell);
 
@@ -78,7 +84,7 @@ class floorPlanner {
   dungeonCellList open_, special_;
   std::vector<std::vector<bool>> taken_;    // a monster, the start or stairs
   std::vector<std::vector<int>> occupied_;  // pieces standing on the cell
-  std::vector<std::vector<bool>> chest_;    // a chest stands there
+  std::vector<std::vector<int>> chests_;    // chests standing on the cell
   std::optional<dungeonCell> start_;
   dungeonCellList exits_;
 };

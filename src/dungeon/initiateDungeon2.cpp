@@ -177,12 +177,13 @@ void initiateDungeon2::furnish() {
     rd::Entity* entity;
     dungeonCell cell;
     bool monster;
+    bool chest = false;
   };
   std::vector<placedPiece> placed;
   for (rd::Entity* chest : allChests)
     if (auto cell = plan.chestCell()) {
       chest->transform.setPosition(cellPosition(*cell, 2));
-      placed.push_back({chest, *cell, false});
+      placed.push_back({chest, *cell, false, true});
     }
   for (rd::Entity* debris : allDebris)
     if (auto cell = plan.looseCell()) {
@@ -203,7 +204,9 @@ void initiateDungeon2::furnish() {
     if (auto cell = plan.startCell()) placeHeroAt(cellPosition(*cell, 3));
     for (placedPiece& piece : placed) {
       if (!plan.nearStart(piece.cell)) continue;
-      if (auto cell = plan.moveAwayFromStart(piece.cell, piece.monster)) {
+      auto cell =
+          piece.chest ? plan.moveChestAwayFromStart(piece.cell) : plan.moveAwayFromStart(piece.cell, piece.monster);
+      if (cell) {
         piece.cell = *cell;
         piece.entity->transform.setPosition(cellPosition(*cell, 2));
       } else if (piece.monster) {

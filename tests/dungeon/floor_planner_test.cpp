@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <queue>
 #include <set>
@@ -22,6 +23,7 @@ struct plannedFloor {
   std::optional<dungeonCell> start;
   dungeonCellList exits, chests, debris, monsters, potions;
   int stairsMoved = 0;
+  dungeonCell trader, door;  // the door: a labyrinth's
 };
 
 // The generator's steps, in its order, without entities.
@@ -32,31 +34,36 @@ plannedFloor plan(layoutKind kind, uint64_t seed) {
   if (kind == layoutKind::irregular) walkCave(out.grid, 50, 50, random);
   if (kind == layoutKind::rooms) carveRooms(out.grid, 50, 50, random);
   floorPlanner p(out.grid, kind, random);
-  if (kind == layoutKind::labirynth) p.drawCorners();
+  if (kind == layoutKind::labirynth) {
+    auto [dx, dz] = floorPlanner::cornerPosition(p.drawCorners().door);
+    out.door = {static_cast<int>(std::lround(dx / 2)), static_cast<int>(std::lround(dz / 2))};
+  }
   struct piece {
     dungeonCellList* list;
     size_t index;
-    bool monster;
+    bool monster, chest;
   };
   std::vector<piece> pieces;
   for (int i = 0; i < kChests; ++i)
-    if (auto c = p.chestCell()) pieces.push_back({&out.chests, out.chests.size(), false}), out.chests.push_back(*c);
+    if (auto c = p.chestCell())
+      pieces.push_back({&out.chests, out.chests.size(), false, true}), out.chests.push_back(*c);
   for (int i = 0; i < kDebris; ++i)
-    if (auto c = p.looseCell()) pieces.push_back({&out.debris, out.debris.size(), false}), out.debris.push_back(*c);
+    if (auto c = p.looseCell())
+      pieces.push_back({&out.debris, out.debris.size(), false, false}), out.debris.push_back(*c);
   for (int i = 0; i < kMonsters; ++i)
     if (auto c = p.monsterCell())
-      pieces.push_back({&out.monsters, out.monsters.size(), true}), out.monsters.push_back(*c);
+      pieces.push_back({&out.monsters, out.monsters.size(), true, false}), out.monsters.push_back(*c);
   if (kind != layoutKind::labirynth) {
     p.startCell();
     for (piece& pc : pieces) {
       dungeonCell& cell = (*pc.list)[pc.index];
-      if (p.nearStart(cell))
-        if (auto moved = p.moveAwayFromStart(cell, pc.monster)) cell = *moved;
+      if (!p.nearStart(cell)) continue;
+      if (auto moved = pc.chest ? p.moveChestAwayFromStart(cell) : p.moveAwayFromStart(cell, pc.monster)) cell = *moved;
     }
     for (int i = 0; i < 3; ++i) p.exitCell();
     out.stairsMoved = static_cast<int>(p.mendStairs().size());
   }
-  p.traderCell();
+  out.trader = p.traderCell();
   if (auto c = p.potionCell()) out.potions.push_back(*c);
   out.start = p.start();
   out.exits = p.exits();
@@ -238,64 +245,78 @@ TEST(FloorPlanner, PiecesBesideAnUnavoidableStartMoveAway) {
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(p.nearStart(*p.potionCell()));
 }
 
-// Whether the walkable cells left free of chests still hang together.
-bool wholePastChests(dungeonGrid g, const dungeonCellList& chests) {
-  for (dungeonCell c : chests) g[c.first][c.second] = wallCode;
-  std::optional<dungeonCell> from;
-  size_t cells = 0;
+// The parts the walkable cells fall into with `pieces` standing on some of them.
+int partsPast(dungeonGrid g, const dungeonCellList& pieces) {
+  for (dungeonCell c : pieces)
+    if (walkable(g[c.first][c.second])) g[c.first][c.second] = wallCode;
+  std::set<dungeonCell> seen;
+  int parts = 0;
   for (int r = 0; r < static_cast<int>(g.size()); ++r)
     for (int c = 0; c < static_cast<int>(g[r].size()); ++c)
-      if (walkable(g[r][c])) ++cells, from = from ? from : dungeonCell{r, c};
-  return !from || reach(g, *from).size() == cells;
+      if (walkable(g[r][c]) && !seen.count({r, c})) {
+        ++parts;
+        for (dungeonCell n : reach(g, {r, c})) seen.insert(n);
+      }
+  return parts;
 }
 
-// A labyrinth's walls do not break and a padlocked chest without a key never
-// opens: chests in its corridors would shut the hero off from the stairs.
-TEST(FloorPlanner, LabyrinthChestsNeverPartTheWalkableCells) {
-  for (uint64_t seed = 1; seed <= 2000; ++seed) {
-    SCOPED_TRACE(seed);
-    plannedFloor f = plan(layoutKind::labirynth, seed);
-    ASSERT_EQ(f.chests.size(), static_cast<size_t>(kChests));
-    ASSERT_TRUE(wholePastChests(f.grid, f.chests));
-  }
+// Walls give way to a pickaxe at best and a padlocked chest without a key never
+// opens; the epic trader never moves: none of them may shut the hero off from the
+// stairs, nor from any other part of the floor.
+TEST(FloorPlanner, ChestsAndTheTraderNeverPartTheFloor) {
+  for (layoutKind kind : {layoutKind::labirynth, layoutKind::irregular, layoutKind::rooms})
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+      SCOPED_TRACE(std::string(kindName(kind)) + " seed " + std::to_string(seed));
+      plannedFloor f = plan(kind, seed);
+      ASSERT_EQ(f.chests.size(), static_cast<size_t>(kChests));
+      dungeonCellList pieces = f.chests;
+      pieces.push_back(f.trader);
+      dungeonGrid bare = f.grid;
+      ASSERT_LE(partsPast(f.grid, pieces), partsPast(bare, {}));
+      dungeonGrid g = f.grid;
+      for (dungeonCell c : pieces)
+        if (walkable(g[c.first][c.second])) g[c.first][c.second] = wallCode;
+      ASSERT_TRUE(f.start.has_value());
+      const std::set<dungeonCell> reached = reach(g, *f.start);
+      dungeonCellList ways = f.exits;
+      if (kind == layoutKind::labirynth) ways.push_back(f.door);
+      ASSERT_TRUE(std::any_of(ways.begin(), ways.end(), [&](dungeonCell e) { return reached.count(e) > 0; }));
+    }
 }
 
-// One corridor with a branch: chests eat it from its dead ends (or share a cell).
-TEST(FloorPlanner, ChestsInACorridorTakeOnlyItsEnds) {
-  for (uint64_t seed = 1; seed <= 50; ++seed) {
+// A corridor with a branch: chests eat it from its dead ends (or share a cell),
+// and a trader drawn onto it walks on to a dead end.
+TEST(FloorPlanner, ChestsAndTheTraderInACorridorTakeOnlyItsEnds) {
+  dungeonGrid g;
+  fill(g, 25, 25, wallCode);
+  for (int c = 1; c <= 23; ++c) g[1][c] = floorCode;
+  for (int r = 2; r <= 9; ++r) g[r][11] = floorCode;
+  const std::set<dungeonCell> ends{{1, 1}, {1, 23}, {9, 11}};
+  int tradersMoved = 0;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
-    dungeonGrid g;
-    fill(g, 25, 25, wallCode);
-    for (int c = 1; c <= 23; ++c) g[1][c] = floorCode;
-    for (int r = 2; r <= 9; ++r) g[r][11] = floorCode;
     rd::Random random(seed);
     floorPlanner p(g, layoutKind::labirynth, random);
     dungeonCellList chests;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20 && seed <= 50; ++i) {
       std::optional<dungeonCell> c = p.chestCell();
       ASSERT_TRUE(c.has_value());
       chests.push_back(*c);
-      ASSERT_TRUE(wholePastChests(g, chests)) << "chest " << i << " on " << c->first << "," << c->second;
+      ASSERT_EQ(partsPast(g, chests), 1) << "chest " << i << " on " << c->first << "," << c->second;
+    }
+    if (seed <= 50) continue;
+    // On a fresh floor: the rules' draw, then where the trader stands.
+    rd::Random rules(seed);
+    const dungeonCell drawn{rules.range(1, 24), rules.range(1, 24)};
+    const dungeonCell trader = p.traderCell();
+    if (!walkable(g[drawn.first][drawn.second])) {
+      EXPECT_EQ(trader, drawn);
+    } else {
+      EXPECT_TRUE(ends.count(trader)) << trader.first << "," << trader.second;
+      tradersMoved += trader != drawn;
     }
   }
-}
-
-// Elsewhere walls break: chests keep the cells they always had for a seed.
-TEST(FloorPlanner, CaveAndRoomChestsDrawAsLooseCells) {
-  for (layoutKind kind : {layoutKind::irregular, layoutKind::rooms})
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
-      dungeonGrid g1, g2;
-      rd::Random r1(seed), r2(seed);
-      if (kind == layoutKind::rooms) {
-        carveRooms(g1, 50, 50, r1);
-        carveRooms(g2, 50, 50, r2);
-      } else {
-        walkCave(g1, 50, 50, r1);
-        walkCave(g2, 50, 50, r2);
-      }
-      floorPlanner a(g1, kind, r1), b(g2, kind, r2);
-      for (int i = 0; i < kChests; ++i) EXPECT_EQ(a.looseCell(), b.chestCell()) << kindName(kind) << " " << seed;
-    }
+  EXPECT_GT(tradersMoved, 0);
 }
 
 }  // namespace
