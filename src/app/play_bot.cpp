@@ -422,7 +422,9 @@ std::optional<Target> PlayBot::chooseTarget(rd::Engine& e, const rd::Entity* her
     const float score = w == Want::fight && d < 8 ? d - 100 : d;
     if (score < bestScore) bestScore = score, best = Target{x->id(), w, p};
   }
-  if (timeUp && stairs && (!best || flatDistance(best->at, here) > 4)) return stairs;
+  // Time is up: only a monster it can strike from here holds it back; one behind
+  // a wall would pull it to and fro between the two.
+  if (timeUp && stairs && (!best || flatDistance(best->at, here) > 4 || !sightLine(here, best->at))) return stairs;
   if (best) return best;
   if (stairs) return stairs;
   return door;
