@@ -140,6 +140,13 @@ void screensettings::update() {
     int w, h;
     windowSize(engine(), w, h);
     canvas->scaleFactor = settings::interfaceFactorFitting(w, h, fit.x, fit.y);
+    auto* rt = narrowMove ? narrowMove->get<rd::RectTransform>() : nullptr;
+    if (rt && narrowWidth > 0) {
+      if (!wideAtKnown_) wideAt_ = rt->anchoredPosition;
+      wideAtKnown_ = true;
+      const float unit = rd::screenLayout(w, h).scale * canvas->scaleFactor;
+      rt->anchoredPosition = unit > 0 && w / unit < narrowWidth ? narrowAt : wideAt_;
+    }
     return;
   }
   canvas->scaleFactor = settings::value("controlsSize") / 100.0f;
@@ -274,7 +281,12 @@ RD_COMPONENT(settingswindow, "settingswindow") {
 }
 
 RD_COMPONENT(screensettings, "screensettings") {
-  d.runsWhilePaused().field("controls", &screensettings::controls).field("fit", &screensettings::fit);
+  d.runsWhilePaused()
+      .field("controls", &screensettings::controls)
+      .field("fit", &screensettings::fit)
+      .field("narrowWidth", &screensettings::narrowWidth)
+      .field("narrowMove", &screensettings::narrowMove)
+      .field("narrowAt", &screensettings::narrowAt);
 }
 
 RD_COMPONENT(controlslayout, "controlslayout") {

@@ -53,6 +53,11 @@ class screensettings : public rd::Component {
   // A window of this size (layout units; 0: none) stays whole: the interface
   // scale goes no higher than lets it fit the screen.
   rd::Vec2 fit{0, 0};
+  // Where the canvas is narrower than `narrowWidth` layout units (0: never),
+  // `narrowMove` stands at `narrowAt` instead (the display's pause button).
+  float narrowWidth = 0;
+  rd::Entity* narrowMove = nullptr;
+  rd::Vec2 narrowAt{0, 0};
 
   void start() override;
   void update() override;
@@ -66,6 +71,8 @@ class screensettings : public rd::Component {
 
  private:
   std::map<std::string, rd::Vec2> defaults_;
+  rd::Vec2 wideAt_{0, 0};
+  bool wideAtKnown_ = false;
 };
 
 // Drag a stick or button to a new spot; each drop is stored at once.

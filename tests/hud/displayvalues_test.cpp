@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/game_settings.h"
 #include "inventory/inventory.h"
+#include "platform/canvas_layout.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/ui.h"
 #include "state/data.h"
 #include "state/itemstats.h"
 #include "state/refresh.h"
 #include "support/game_fixture.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -119,6 +122,58 @@ TEST_F(HudTest, TotalsShownAreTheDerivedOnes) {
   EXPECT_EQ(text(display->LuckText), "100");
   EXPECT_EQ(text(display->numberofpotions), "x3");
   EXPECT_EQ(text(display->numberofarrows), "x42");
+}
+
+TEST_F(HudTest, LongNumbersStayInTheirBoxesAtEveryWindowAndInterfaceScale) {
+  // Six digits in every number the display shows (all digits are as wide).
+  data::totalstrength = 207650;
+  data::totalhp = 999999;
+  data::currenthp = 999999;
+  data::totalmp = 888888;
+  data::currentmp = 888888;
+  data::totalagility = 123456;
+  data::totalluck = 100000;
+  data::level = 999;
+  data::gold = 9999999;
+  data::diamonds = 999999;
+  inventory::potions = 999;
+  inventory::arrows = 9999;
+  general_functions::updateSTATS();
+  general_functions::updatePotions();
+  general_functions::updateArrows();
+  runSeconds(1.02);  // the counters
+  ASSERT_EQ(text(display->EnduranceText), "999999");
+  const std::pair<int, int> windows[] = {{800, 480},  {480, 800},   {400, 700}, {360, 640},
+                                         {1280, 768}, {1920, 1080}, {320, 240}, {1080, 1920}};
+  for (const auto& [w, h] : windows) {
+    for (int scale : {0, 75, 100, 150, 200}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(scale));
+      backend.setSize(w, h);
+      settings::set("interfaceScale", scale);
+      runFrames(1);
+      // Under half a pixel a unit no text is readable at all (a small percentage in a tiny window).
+      if (rd::screenLayout(w, h).scale * canvas->get<rd::Canvas>()->scaleFactor < 0.5f) continue;
+      std::vector<PlacedWidget> all = placeWidgets(*engine, *canvas);
+      for (const std::string& off : textsOffTheirBoxes(all)) ADD_FAILURE() << off;
+      std::vector<const PlacedWidget*> texts, panels;
+      for (const PlacedWidget& p : all) {
+        if (!p.text.empty()) texts.push_back(&p);
+        if (p.path == "Canvas/background/frame" || p.path == "Canvas/topright/frame" || p.path == "Canvas/pause")
+          panels.push_back(&p);
+      }
+      ASSERT_EQ(panels.size(), 3u);
+      for (size_t i = 0; i < panels.size(); ++i) {
+        for (size_t j = i + 1; j < panels.size(); ++j)
+          EXPECT_FALSE(overlapping(panels[i]->box, panels[j]->box)) << panels[i]->path << " on " << panels[j]->path;
+      }
+      ASSERT_GE(texts.size(), 16u);
+      for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(overlapping(texts[i]->drawn, texts[j]->drawn))
+              << texts[i]->path << " '" << texts[i]->text << "' on " << texts[j]->path << " '" << texts[j]->text << "'";
+      }
+    }
+  }
 }
 
 TEST_F(HudTest, CountersFollowGoldAndDiamondsWithinASecond) {
