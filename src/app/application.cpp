@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -15,6 +17,7 @@
 #include "app/input_script.h"
 #include "app/play_bot.h"
 #include "app/play_driver.h"
+#include "app/recording.h"
 #include "app/report.h"
 #include "app/soak.h"
 #include "app/web.h"
@@ -38,27 +41,6 @@ int validate(rd::Engine& engine) {
 }
 
 }  // namespace
-
-// The options that replay this run besides its input: the seed, the window's size
-// (the widgets' layout and the pointer's pixels) and the stored settings.
-std::string replayOptions(const rd::Engine& engine, uint64_t seed) {
-  std::string out = "--seed " + std::to_string(seed);
-  if (const rd::Backend* b = engine.backend())
-    out += " --window " + std::to_string(std::clamp(b->width(), 64, 16384)) + "x" +
-           std::to_string(std::clamp(b->height(), 64, 16384));
-  for (const auto& [key, value] : engine.storage.ints())
-    // A key that the option could not carry back is left out.
-    if (!key.empty() && key.find_first_of("= \t#") == std::string::npos)
-      out += " --setting " + key + "=" + std::to_string(value);
-  return out;
-}
-
-// What a recording starts with; the lines of the input follow, then "<time> end".
-std::string recordingHeader(const rd::Engine& engine, uint64_t seed) {
-  return "# Runedeep recording: runedeep --input THIS_FILE replays it (add --headless to replay without a "
-         "window)\noptions " +
-         replayOptions(engine, seed) + "\n";
-}
 
 // A crash report the last run left is named to the player: on the console, and
 // in a message over the main menu.
@@ -92,7 +74,15 @@ int runApplication(int argc, char** argv) {
     std::printf("%s", componentList().c_str());
     return 0;
   }
+  if (!cl->verifyScore.empty()) return recording::verifyScore(*cl, runGame);
+  return runGame(*cl, {});
+}
+
+int runGame(CommandLine& options, const std::function<void(rd::Engine&)>& afterRun) {
+  CommandLine* cl = &options;
+  std::string error;
   std::vector<InputAction> actions;
+  std::string inputText;
   if (!cl->inputFile.empty()) {
     std::ifstream in(cl->inputFile);
     if (!in) {
@@ -107,6 +97,7 @@ int runApplication(int argc, char** argv) {
       return 2;
     }
     actions = std::move(*parsed);
+    inputText = ss.str();
     // A recording (or a scenario) names its seed, window and settings; the command line goes first.
     std::string ignored;
     if (auto fromFile = parseCommandLine(inputFileOptions(ss.str()), ignored)) {
@@ -114,6 +105,18 @@ int runApplication(int argc, char** argv) {
       if (cl->windowWidth == 0) cl->windowWidth = fromFile->windowWidth, cl->windowHeight = fromFile->windowHeight;
       if (cl->settings.empty()) cl->settings = fromFile->settings;
     }
+  }
+  // A recording replays in a data folder of its own unless told otherwise: its
+  // settings and saves never go over the player's.
+  std::unique_ptr<recording::ScratchFolder> scratch;
+  if (cl->dataDir.empty() && inputText.rfind(recording::kFirstLine, 0) == 0) {
+    scratch = std::make_unique<recording::ScratchFolder>();
+    if (scratch->path().empty()) {
+      std::fprintf(stderr, "runedeep: cannot make a data folder to replay \"%s\" in\n", cl->inputFile.c_str());
+      return 2;
+    }
+    cl->dataDir = scratch->path();
+    rd::logLine("replaying in the scratch data folder " + cl->dataDir + " (--data-dir names another)");
   }
   // A recorded run ends where its recording did, unless told otherwise.
   for (const InputAction& a : actions)
@@ -126,7 +129,11 @@ int runApplication(int argc, char** argv) {
   rd::Engine engine(cfg);
   if (cl->validateContent) return validate(engine);
   for (const auto& [key, value] : cl->settings) engine.storage.setInt(key, value);
-  crash_report::install(engine.storage.dataPath(), replayOptions(engine, cfg.seed));
+  if (!recording::placeFiles(engine, inputText, error)) {
+    std::fprintf(stderr, "runedeep: %s: %s\n", cl->inputFile.c_str(), error.c_str());
+    return 2;
+  }
+  crash_report::install(engine.storage.dataPath(), recording::replayOptions(engine, cfg.seed));
 
   std::unique_ptr<rd::Backend> backend;
   if (cl->headless) {
@@ -168,7 +175,7 @@ int runApplication(int argc, char** argv) {
   }
 
   // Now with the window's size.
-  crash_report::install(engine.storage.dataPath(), replayOptions(engine, cfg.seed));
+  crash_report::install(engine.storage.dataPath(), recording::replayOptions(engine, cfg.seed));
   // After every hook that moves the controls, so the log sees this frame's input.
   crash_report::installInputLog(engine);
   std::ofstream record;
@@ -178,8 +185,10 @@ int runApplication(int argc, char** argv) {
       std::fprintf(stderr, "runedeep: cannot write the recording \"%s\"\n", cl->recordFile.c_str());
       return 2;
     }
-    record << recordingHeader(engine, cfg.seed);
   }
+  const std::string head = recording::header(engine, cfg.seed);
+  if (record.is_open()) record << head;
+  const int keptForScores = recording::keepForScores(engine, head);
   const int recordListener =
       record.is_open() ? crash_report::addListener([&record](const std::string& line) { record << line; }) : 0;
   if (!engine.loadSceneNow("mainmenu")) {
@@ -244,6 +253,8 @@ int runApplication(int argc, char** argv) {
       if (rc == 0) rc = 1;
     }
   }
+  recording::stopKeeping(engine, keptForScores);
+  if (afterRun) afterRun(engine);
   if (cl->report) std::printf("%s\n", gameReport(engine, report).c_str());
   if (soak) {
     std::printf("%s\n", soak->summary(engine).c_str());

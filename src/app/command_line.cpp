@@ -51,15 +51,19 @@ const char* commandLineHelp() {
          "                          floorseed <n>           the next floor is made from this seed\n"
          "                        '#' starts a comment; a line that cannot act is reported and the run\n"
          "                        exits with code 3. The file's 'options' line gives --seed, --window and\n"
-         "                        --setting where the command line does not\n"
-         "  --record FILE         write the run's input to FILE as an input file (with its seed, window\n"
-         "                        and settings) that --input replays to the same end\n"
-         "  --setting KEY=VALUE   a stored setting (interfaceScale=150, ...) set before the game starts\n"
+         "                        --setting where the command line does not.\n"
          "                        A scenario file (tests/scenarios/*.txt; tools/run_scenario.py RUNEDEEP FILE)\n"
          "                        is an input file with 'options <options>' and expectations on the report:\n"
          "                        'expect <path> <op> <value>' at the end, 'expect-at <seconds> ...' at a time;\n"
          "                        path: gold, backpack[0], worn[2].itemstrength, entities.length, exit, output;\n"
          "                        op: == != < > <= >= contains lacks (README: Scenarios); the game skips these lines\n"
+         "  --record FILE         write the run's input to FILE as an input file that --input replays to\n"
+         "                        the same end: its seed, window, settings and starting save files, the\n"
+         "                        input, the end (docs/recordings.md). A recording given to --input without\n"
+         "                        --data-dir plays in a scratch data folder, never over the player's own\n"
+         "  --verify-score BOARD:RANK  replay the local leaderboard entry (leaderboard_experience:1 is the\n"
+         "                        best level) headless and confirm its score; exit 0, or 1 with the reason\n"
+         "  --setting KEY=VALUE   a stored setting (interfaceScale=150, ...) set before the game starts\n"
          "  --report              print one line of JSON at exit: every field of data and inventory by name,\n"
          "                        the worn items with their fields, the scene and the time\n"
          "  --report-map          include the current floor grid in the report\n"
@@ -137,6 +141,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!value(c.inputFile)) return std::nullopt;
     } else if (a == "--record") {
       if (!value(c.recordFile)) return std::nullopt;
+    } else if (a == "--verify-score") {
+      if (!value(c.verifyScore)) return std::nullopt;
+      const size_t colon = c.verifyScore.rfind(':');
+      uint64_t rank = 0;
+      if (colon == std::string::npos || colon == 0 || !toU64(c.verifyScore.substr(colon + 1), rank) || rank < 1) {
+        error = "option --verify-score needs BOARD:RANK (leaderboard_experience:1), not \"" + c.verifyScore + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--setting") {
       if (!value(v)) return std::nullopt;
       const size_t eq = v.find('=');
@@ -218,6 +230,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   }
   if (c.screenshot.empty() && (c.screenshotFrames != 1 || c.screenshotEvery != 1.0 / 60)) {
     error = "options --frames and --every need --screenshot FILE";
+    return std::nullopt;
+  }
+  if (!c.verifyScore.empty() && (!c.inputFile.empty() || !c.recordFile.empty() || !c.play.empty())) {
+    error = "option --verify-score replays the entry's own input; leave out --input, --record and --play";
     return std::nullopt;
   }
   // A headless run draws nothing, so there would be no picture to write.

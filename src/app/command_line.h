@@ -19,6 +19,7 @@ struct CommandLine {
   std::string recordFile;  // write the run's input here, as an input file that replays it
   // Stored settings set before the game starts (a recording's settings), in order.
   std::vector<std::pair<std::string, int>> settings;
+  std::string verifyScore;  // BOARD:RANK of a local leaderboard entry to replay and check
   bool report = false;
   bool reportMap = false;
   std::vector<std::string> reportEntities;

@@ -1,8 +1,10 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -44,9 +46,33 @@ std::string restAfter(const std::string& line, size_t words) {
   const size_t e = line.find_last_not_of(" \t\r");
   return line.substr(b, e - b + 1);
 }
+// Lines of a scenario or a recording that are not timed actions.
 bool isScenarioLine(const std::string& word) {
-  return word == "options" || word == "expect" || word == "expect-at" || word == "run";
+  return word == "options" || word == "expect" || word == "expect-at" || word == "run" || word == "file";
 }
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::optional<std::vector<uint8_t>> fromBase64(const std::string& text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  size_t pad = 0;
+  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  std::vector<uint8_t> out;
+  uint32_t bits = 0;
+  int have = 0;
+  for (size_t i = 0; i + pad < text.size(); ++i) {
+    const char* at = text[i] ? std::strchr(kBase64, text[i]) : nullptr;
+    if (!at) return std::nullopt;
+    bits = (bits << 6 | static_cast<uint32_t>(at - kBase64)) & 0xffffff;
+    have += 6;
+    if (have >= 8) {
+      have -= 8;
+      out.push_back(static_cast<uint8_t>(bits >> have));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> inputFileOptions(const std::string& text) {
@@ -61,6 +87,51 @@ std::vector<std::string> inputFileOptions(const std::string& text) {
     if (w[0] == "options") return {w.begin() + 1, w.end()};
   }
   return {};
+}
+
+bool isCarriedPath(const std::string& path) {
+  const std::string dir = "Saves/";
+  if (path.size() <= dir.size() || path.size() > 80 || path.compare(0, dir.size(), dir) != 0) return false;
+  if (path[dir.size()] == '.') return false;
+  for (size_t i = dir.size(); i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (!std::isalnum(c) && c != '.' && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
+std::string fileLine(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string out = "file " + path + " ";
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t bits = static_cast<uint32_t>(bytes[i]) << 16;
+    if (n > 1) bits |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+    if (n > 2) bits |= bytes[i + 2];
+    for (size_t j = 0; j < 4; ++j) out += j <= n ? kBase64[(bits >> (18 - 6 * j)) & 63] : '=';
+  }
+  return out + "\n";
+}
+
+std::optional<std::vector<CarriedFile>> inputFileFiles(const std::string& text, std::string& error) {
+  std::vector<CarriedFile> out;
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    std::istringstream ls(line);
+    std::vector<std::string> w;
+    for (std::string t; ls >> t;) w.push_back(t);
+    if (w.empty() || w[0] != "file") continue;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (w.size() == 3) bytes = fromBase64(w[2]);
+    if (w.size() == 2) bytes.emplace();  // an empty file
+    if (w.size() < 2 || w.size() > 3 || !isCarriedPath(w[1]) || !bytes) {
+      error = "input line " + std::to_string(n) + ": file needs a path Saves/<name> and its bytes in base64";
+      return std::nullopt;
+    }
+    out.push_back({w[1], std::move(*bytes)});
+  }
+  return out;
 }
 
 std::optional<std::vector<InputAction>> parseInputScript(const std::string& text, std::string& error) {
@@ -196,6 +267,10 @@ namespace {
   std::abort();
 }
 }  // namespace
+
+bool isPlayerInput(const std::string& kind) {
+  return isInputState(kind) || kind == "press" || kind == "slider" || kind == "use" || kind == "end";
+}
 
 bool isInputState(const std::string& kind) {
   return kind == "window" || kind == "key" || kind == "key-down" || kind == "key-up" || kind == "axis" ||

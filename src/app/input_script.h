@@ -7,6 +7,7 @@
 //   | warp <x> <y> <z> | open <template> | set <field> <value> | give <kind> [<level>] [epic] [isPickaxe ...]
 //   | equip <backpack slot> | goto <name or tag> | scene <scene name> | floorseed <n> | crash segv|abort|throw
 // '#' starts a comment; the scenario runner's own lines (options, expect, expect-at) are skipped.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,21 @@ struct InputAction {
 // Whether the action is part of the input state the input log records by itself
 // (keys, axes, buttons, pointers), rather than an act it is told of.
 bool isInputState(const std::string& kind);
+
+// Whether a player (or the bot) could have done it: none of the test aids.
+bool isPlayerInput(const std::string& kind);
+
+// A file of the data folder as a recording carries it (the save files the run started from).
+struct CarriedFile {
+  std::string path;  // relative to the data folder: Saves/<name>
+  std::vector<uint8_t> bytes;
+};
+// Whether a recording may carry the file: Saves/<name>, of plain characters.
+bool isCarriedPath(const std::string& path);
+// The 'file <path> <base64>' line that carries one.
+std::string fileLine(const std::string& path, const std::vector<uint8_t>& bytes);
+// The files an input file carries; nullopt with the reason for a malformed line.
+std::optional<std::vector<CarriedFile>> inputFileFiles(const std::string& text, std::string& error);
 
 // The words of the file's first 'options' line (a recording's seed, window and settings).
 std::vector<std::string> inputFileOptions(const std::string& text);

@@ -1,9 +1,11 @@
 #include "platform/game_services.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -44,7 +46,8 @@ std::string localDateToday() {
   return buf;
 }
 
-LocalGameServices::LocalGameServices(std::string dataDir) : path_(std::move(dataDir) + "/leaderboards.json") {
+LocalGameServices::LocalGameServices(std::string dataDir)
+    : dir_(std::move(dataDir)), path_(dir_ + "/leaderboards.json") {
   auto bytes = Storage::readFile(path_);
   if (!bytes) return;
   auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
@@ -58,8 +61,13 @@ LocalGameServices::LocalGameServices(std::string dataDir) : path_(std::move(data
     for (auto& v : list) {
       // Older files hold bare numbers, without dates.
       if (v.is_number_integer()) entries.push_back({v.get<long long>(), {}});
-      if (v.is_object() && v.contains("score") && v["score"].is_number_integer())
-        entries.push_back({v["score"].get<long long>(), v.contains("date") ? checkedDate(v["date"]) : ""});
+      if (v.is_object() && v.contains("score") && v["score"].is_number_integer()) {
+        ScoreEntry e{v["score"].get<long long>(), v.contains("date") ? checkedDate(v["date"]) : "", ""};
+        // A name that is not a plain replay file name is dropped, never followed.
+        if (v.contains("replay") && v["replay"].is_string() && isReplayName(v["replay"].get<std::string>()))
+          e.replay = v["replay"].get<std::string>();
+        entries.push_back(std::move(e));
+      }
     }
     sortBoard(entries);
   }
@@ -74,19 +82,67 @@ void LocalGameServices::signIn(std::function<void(bool)> done) {
 }
 
 void LocalGameServices::submitScore(const std::string& board, long long score, std::function<void(bool)> done) {
-  // The day of the submission, not of its answer.
-  ScoreEntry entry{score, today ? today() : std::string{}};
-  due_.push_back([this, board, entry, done] {
+  // The day of the submission, not of its answer; the run as it stood when the score was made.
+  ScoreEntry entry{score, today ? today() : std::string{}, ""};
+  std::string replay = replayOfRun ? replayOfRun() : std::string{};
+  due_.push_back([this, board, entry, done, replay = std::move(replay)]() mutable {
     bool ok = signedIn_;
     if (ok) {
+      if (!replay.empty()) entry.replay = keepReplay(board, entry.score, replay);
       auto next = boards_;
       next[board].push_back(entry);
       sortBoard(next[board]);
+      // Only the best entries keep their replays.
+      std::vector<std::string> dropped;
+      for (size_t i = kReplaysPerBoard; i < next[board].size(); ++i)
+        if (!next[board][i].replay.empty()) dropped.push_back(std::exchange(next[board][i].replay, {}));
       ok = save(next);
-      if (ok) boards_ = std::move(next);
+      if (ok) {
+        boards_ = std::move(next);
+      } else {
+        dropped.clear();
+        if (!entry.replay.empty()) dropped.push_back(entry.replay);
+      }
+      for (const std::string& name : dropped) Storage::deleteFile(replayPath(name));
     }
     if (done) done(ok);
   });
+}
+
+bool LocalGameServices::isReplayName(const std::string& name) {
+  if (name.empty() || name.size() > 120 || name[0] == '.') return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+  return true;
+}
+
+std::string LocalGameServices::replayPath(const std::string& name) const {
+  return isReplayName(name) ? dir_ + "/replays/" + name : std::string{};
+}
+
+std::string LocalGameServices::keepReplay(const std::string& board, long long score, const std::string& text) const {
+  if (text.size() > kMaxReplayBytes) {
+    logLine("the replay of " + board + " " + std::to_string(score) + " is too long to keep");
+    return {};
+  }
+  const std::string dir = dir_ + "/replays";
+  if (!Storage::directoryExists(dir) && !Storage::createDirectory(dir)) {
+    logError("could not make the replay folder " + dir);
+    return {};
+  }
+  std::string safeBoard;
+  for (char c : board) safeBoard += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+  for (int n = 1; n < 100000; ++n) {
+    const std::string name = safeBoard.substr(0, 60) + "-" + std::to_string(score) + "-" + std::to_string(n) + ".txt";
+    if (Storage::fileExists(replayPath(name))) continue;
+    std::string err;
+    if (!Storage::writeFileAtomic(replayPath(name), std::vector<uint8_t>(text.begin(), text.end()), &err)) {
+      logError("could not keep the replay " + name + ": " + err);
+      return {};
+    }
+    return name;
+  }
+  return {};
 }
 
 void LocalGameServices::showLeaderboard(const std::string& board) {
@@ -115,7 +171,11 @@ bool LocalGameServices::save(const std::map<std::string, std::vector<ScoreEntry>
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, list] : boards) {
     nlohmann::json a = nlohmann::json::array();
-    for (const ScoreEntry& e : list) a.push_back({{"score", e.score}, {"date", e.date}});
+    for (const ScoreEntry& e : list) {
+      nlohmann::json entry = {{"score", e.score}, {"date", e.date}};
+      if (!e.replay.empty()) entry["replay"] = e.replay;
+      a.push_back(std::move(entry));
+    }
     j[k] = std::move(a);
   }
   std::string s = j.dump(1);

@@ -17,6 +17,7 @@ class Storage;
 struct ScoreEntry {
   long long score = 0;
   std::string date;
+  std::string replay{};  // the file of its replay in replays/ of the data folder; empty: none kept
   bool operator==(const ScoreEntry&) const = default;
 };
 
@@ -62,6 +63,9 @@ class GameServices {
 class LocalGameServices : public GameServices {
  public:
   static constexpr size_t kKeptPerBoard = 100;
+  // Replays are kept for the best entries of each board, each up to a size.
+  static constexpr size_t kReplaysPerBoard = 10;
+  static constexpr size_t kMaxReplayBytes = 4u << 20;
 
   explicit LocalGameServices(std::string dataDir);
   std::string name() const override { return "Local scores"; }
@@ -83,9 +87,17 @@ class LocalGameServices : public GameServices {
   std::function<void(const std::string&)> onShowLeaderboard;
   // Today's date as stored with a score; tests replace it.
   std::function<std::string()> today = localDateToday;
+  // The run's replay up to now, kept with each score it submits (empty: none).
+  std::function<std::string()> replayOfRun;
+  // The path of an entry's replay file; empty for a name that could lead out of replays/.
+  std::string replayPath(const std::string& name) const;
+  static bool isReplayName(const std::string& name);
 
  private:
   bool save(const std::map<std::string, std::vector<ScoreEntry>>& boards) const;
+  // Writes a replay for a new entry; its file name, or empty when it could not be kept.
+  std::string keepReplay(const std::string& board, long long score, const std::string& text) const;
+  std::string dir_;
   std::string path_;
   bool initialized_ = false, debug_ = false, signedIn_ = false;
   std::map<std::string, std::vector<ScoreEntry>> boards_;

@@ -98,4 +98,37 @@ TEST(BotAndSoakOptions, AreReadAndBadValuesNamed) {
   }
 }
 
+TEST(RecordingOptions, AreReadAndBadValuesNamed) {
+  std::string error;
+  auto c = parse({"--record", "run.txt", "--setting", "cameraZoom=7", "--setting", "offset=-3"}, error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->recordFile, "run.txt");
+  const std::vector<std::pair<std::string, int>> settings{{"cameraZoom", 7}, {"offset", -3}};
+  EXPECT_EQ(c->settings, settings);
+  c = parse({"--verify-score", "leaderboard_experience:2"}, error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->verifyScore, "leaderboard_experience:2");
+  struct Bad {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Bad bad[] = {
+      {{"--record"}, "--record"},
+      {{"--setting", "cameraZoom"}, "KEY=VALUE"},
+      {{"--setting", "=5"}, "KEY=VALUE"},
+      {{"--setting", "cameraZoom=big"}, "cameraZoom=big"},
+      {{"--setting", "cameraZoom=2147483648"}, "whole number"},
+      {{"--verify-score", "leaderboard_experience"}, "BOARD:RANK"},
+      {{"--verify-score", "leaderboard_experience:0"}, "BOARD:RANK"},
+      {{"--verify-score", ":1"}, "BOARD:RANK"},
+      {{"--verify-score", "b:1", "--input", "x.txt"}, "own input"},
+      {{"--verify-score", "b:1", "--play", "bot"}, "own input"},
+  };
+  for (const Bad& b : bad) {
+    error.clear();
+    EXPECT_FALSE(parse(b.args, error)) << b.mentions;
+    EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+  }
+}
+
 }  // namespace

@@ -119,12 +119,55 @@ TEST_F(LocalScores, OlderAndDamagedFilesAreReadAsFarAsTheyGo) {
               "entries, a bad day and junk among them",
               R"({"xp": [{"score": 7, "date": "2025-01-02"}, {"score": 9, "date": "yesterday"}, "x", {"date": "2025-01-01"}]})",
               {{9, ""}, {7, "2025-01-02"}}},
+          Case{"replays: a plain name is kept, one that leads elsewhere or is no text is not",
+               R"({"xp": [{"score": 5, "replay": "xp-5-1.txt"}, {"score": 4, "replay": "../settings.json"},
+                          {"score": 3, "replay": 7}, {"score": 2, "replay": ".hidden"}]})",
+               {{5, "", "xp-5-1.txt"}, {4, "", ""}, {3, "", ""}, {2, "", ""}}},
           Case{"not an object", R"([1, 2, 3])", {}},
           Case{"not JSON at all", "\x01\x02garbage", {}},
       }) {
     writeFile(c.file);
     EXPECT_EQ(client()->localScores("xp"), c.xp) << c.what;
   }
+}
+
+// Each score keeps the run's replay as it stood when the score was made; the best
+// places keep theirs on disk, an entry that falls behind them lets its go.
+TEST_F(LocalScores, TheBestEntriesKeepTheReplaysOfTheirRuns) {
+  auto c = client();
+  signIn(*c);
+  std::string run;
+  c->replayOfRun = [&run] { return run; };
+  const int submitted = static_cast<int>(rd::LocalGameServices::kReplaysPerBoard) + 2;
+  for (int s = 1; s <= submitted; ++s) {
+    run = "run to " + std::to_string(s);
+    c->submitScore("xp", s, nullptr);
+  }
+  run = std::string(rd::LocalGameServices::kMaxReplayBytes + 1, 'x');
+  c->submitScore("xp", 1000, nullptr);  // a run too long to keep
+  run.clear();
+  c->submitScore("xp", 999, nullptr);  // no run to keep
+  c->pump();
+
+  const std::vector<rd::ScoreEntry> list = client()->localScores("xp");
+  ASSERT_EQ(list.size(), static_cast<size_t>(submitted) + 2);
+  EXPECT_EQ(list[0].replay, "");
+  EXPECT_EQ(list[1].replay, "");
+  size_t kept = 0;
+  for (size_t i = 2; i < list.size(); ++i) {
+    const bool best = i < rd::LocalGameServices::kReplaysPerBoard;  // the best places, two of them without
+    EXPECT_EQ(!list[i].replay.empty(), best) << "entry " << i;
+    if (list[i].replay.empty()) continue;
+    const auto bytes = rd::Storage::readFile(c->replayPath(list[i].replay));
+    ASSERT_TRUE(bytes) << list[i].replay;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "run to " + std::to_string(list[i].score));
+    ++kept;
+  }
+  EXPECT_EQ(kept, rd::LocalGameServices::kReplaysPerBoard - 2);
+  size_t files = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dir / "replays")) files += f.is_regular_file();
+  EXPECT_EQ(files, kept) << "the replays of entries that fell behind are deleted";
+  EXPECT_EQ(c->replayPath("../leaderboards.json"), "");
 }
 
 TEST_F(LocalScores, EachBoardKeepsItsBestHundred) {
