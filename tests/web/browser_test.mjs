@@ -88,8 +88,23 @@ function locate(path) {
 
 const touch = (type, points) => page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 
+// A widget still moving (a page unfolding) is not where the touch lands: tap once it has
+// stood still for half a second of the game's own time, however slow its frames are.
 async function tap(path) {
-  const at = await page.waitFor(`runedeep.locate(${JSON.stringify(path)})`, { what: `${path} on screen` }) && await locate(path);
+  await page.waitFor(`runedeep.locate(${JSON.stringify(path)})`, { what: `${path} on screen` });
+  let at = await locate(path);
+  let since = (await report()).time;
+  for (let tries = 0; tries < 400; ++tries) {
+    await sleep(50);
+    const now = await locate(path);
+    const time = (await report()).time;
+    if (now && now.x === at.x && now.y === at.y) {
+      if (time - since >= 0.5) break;
+    } else {
+      at = now || at;
+      since = time;
+    }
+  }
   await touch('touchStart', [{ x: at.x, y: at.y, id: 1 }]);
   await sleep(120);
   await touch('touchEnd', []);
