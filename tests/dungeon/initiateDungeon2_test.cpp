@@ -9,6 +9,7 @@
 
 #include "dungeon/destroyableRock1616.h"
 #include "dungeon/dungeon_functions.h"
+#include "dungeon/floor_seed.h"
 #include "dungeon/mobSpawner.h"
 #include "platform/components/sprite_renderer.h"
 #include "state/data.h"
@@ -179,6 +180,16 @@ TEST_F(DungeonFloor, TheSameSeedLaysTheSameFloor) {
     EXPECT_TRUE(a == b) << "seed " << seed;
   }
   EXPECT_FALSE(take(3) == take(4));
+
+  // The seed the map shows lays the same floor again, whatever came before it.
+  const snapshot first = take(3);
+  const int shown = data::floorSeed;
+  EXPECT_GE(shown, floor_seed::kLowest);
+  EXPECT_EQ(engine->random.seed(), static_cast<uint64_t>(shown)) << "the floor goes on from its own seed";
+  floor_seed::askNext(shown);
+  EXPECT_TRUE(take(99) == first);
+  EXPECT_EQ(data::floorSeed, shown);
+  EXPECT_FALSE(floor_seed::asked()) << "asked for one floor only";
 }
 
 TEST_F(DungeonFloor, ThePoolsHoldTheFullestRoomsFloor) {

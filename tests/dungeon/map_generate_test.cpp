@@ -57,6 +57,30 @@ TEST_F(FloorMap, PaintsEveryCellAndTheHero) {
   EXPECT_LT(backdrop->get<rd::Image>()->color.r, map_generate::grey.r / 2);
 }
 
+// The seed a player can share: shown on a floor that has one, nowhere else.
+TEST_F(FloorMap, ShowsTheFloorsSeedOnFloorsOnly) {
+  struct Case {
+    const char* level;
+    int seed;
+    bool shown;
+  };
+  data::currentmap = {{0, 1}, {1, 0}};
+  for (const Case& c : {Case{"dungeon", 1912424973, true}, Case{"labirynth", 7, true}, Case{"village", 7, false},
+                        Case{"dungeon", 0, false}}) {
+    data::levelName = c.level;
+    data::floorSeed = c.seed;
+    rd::Entity& map = open();
+    rd::Entity* label = map.parent()->find("backdrop/seed");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->activeInHierarchy(), c.shown) << c.level << " " << c.seed;
+    if (c.shown) {
+      EXPECT_EQ(label->get<rd::Text>()->text, "Floor seed " + std::to_string(c.seed));
+    }
+    engine->destroy(map.parent());
+    engine->step();
+  }
+}
+
 TEST_F(FloorMap, HalfwayPositionsRoundToEven) {
   data::levelName = "dungeon";
   dungeon_layout::fill(data::currentmap, 4, 4, 0);
