@@ -29,6 +29,11 @@
 
 namespace {
 
+struct OnExit {
+  std::function<void()> run;
+  ~OnExit() { run(); }
+};
+
 int validate(rd::Engine& engine) {
   std::vector<std::string> warnings;
   auto problems = engine.validateContent(&warnings);
@@ -191,6 +196,11 @@ int runGame(CommandLine& options, const std::function<void(rd::Engine&)>& afterR
   const int keptForScores = recording::keepForScores(engine, head);
   const int recordListener =
       record.is_open() ? crash_report::addListener([&record](const std::string& line) { record << line; }) : 0;
+  // On every way out, the early ones too: the listeners hold this run's locals.
+  const OnExit unhook{[&] {
+    crash_report::removeListener(recordListener);
+    recording::stopKeeping(engine, keptForScores);
+  }};
   if (!engine.loadSceneNow("mainmenu")) {
     std::fprintf(stderr, "runedeep: the main menu scene is missing from %s\n", engine.assets.root().c_str());
     return 1;

@@ -342,10 +342,12 @@ void installInputScript(rd::Engine& engine, std::vector<InputAction> actions,
           e.input.pointerMove(p);
       } else if (a.kind == "slider") {
         rd::Entity* w = e.find(a.name);
-        if (auto* slider = w ? w->get<rd::Slider>() : nullptr)
+        auto* slider = w ? w->get<rd::Slider>() : nullptr;
+        // As a finger would: a slider that takes no input does not move.
+        if (slider && slider->interactable)
           slider->setValue(a.value);
         else
-          onFailure(a, "no slider at \"" + a.name + "\"");
+          onFailure(a, "no slider to move at \"" + a.name + "\"");
       } else if (a.kind == "scene") {
         if (e.assets.sceneDocument(a.name))
           e.loadScene(a.name);
