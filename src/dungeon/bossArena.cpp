@@ -19,8 +19,9 @@ void bossArena::start() {
 
 void bossArena::GenerateRoom() {
   rd::Engine& eng = engine();
-  // The minimap treats the room as a labyrinth.
+  // The minimap treats the room as a labyrinth; a room laid by hand has no seed to show.
   data::levelName = "labirynth";
+  data::floorSeed = 0;
   arenaLayouts = {arena_layouts::bossRoomLayout()};
   spawnPoints.clear();
   const dungeonGrid& layout = arenaLayouts[static_cast<size_t>(eng.random.range(0, 0))];

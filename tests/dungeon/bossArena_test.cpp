@@ -33,10 +33,12 @@ TEST_F(BossRoomTest, TheRoomAlwaysHasItsPlansShapeOnlyTexturesAndDebrisVary) {
   for (uint64_t seed : {1, 2, 3}) {
     SCOPED_TRACE(seed);
     engine->random.setSeed(seed);
+    data::floorSeed = 77;  // the floor the hero came from
     loadScene("uberBossRoom");
     const dungeonGrid& plan = arena_layouts::bossRoomLayout();
     EXPECT_EQ(data::currentmap, plan);
     EXPECT_EQ(data::levelName, "labirynth") << "the minimap reads it as a labyrinth";
+    EXPECT_EQ(data::floorSeed, 0) << "the last floor's seed is not the room's";
     EXPECT_EQ(data::currentDungeonTheme[0]->name, "forestGreen00");
     cellSet walls, grounds, wantWalls, wantGrounds;
     int holes = 0;
