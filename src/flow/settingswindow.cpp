@@ -189,6 +189,13 @@ void controlslayout::start() {
   }
   controls_ = rd::EntityRef(found);
   setControlsLive(false);
+  // Dragged over the display and the menu, under the editor's own panel.
+  auto* canvas = found ? found->get<rd::Canvas>() : nullptr;
+  auto* own = entity().get<rd::Canvas>();
+  if (canvas && own) {
+    controlsOrder_ = canvas->sortingOrder;
+    canvas->sortingOrder = own->sortingOrder - 1;
+  }
   // The controls show whole while they are arranged.
   for (const char* tag : {"settingswindow", "pausemenu"})
     for (rd::Entity* w : engine().findAllWithTag(tag)) {
@@ -205,6 +212,8 @@ void controlslayout::onDestroy() {
     if (rd::Entity* c = controls_.get()) engine().destroy(c);
   } else {
     setControlsLive(true);
+    if (rd::Entity* c = controls_.get())
+      if (auto* canvas = c->get<rd::Canvas>()) canvas->sortingOrder = controlsOrder_;
   }
 }
 

@@ -96,6 +96,7 @@ class controlslayout : public rd::Component {
   rd::EntityRef controls_;
   std::vector<rd::EntityRef> hidden_;  // the windows under the editor, shown again after it
   bool ownControls_ = false;           // placed by the editor (from the main menu) and removed with it
+  int controlsOrder_ = 0;              // the controls canvas' own drawing order, given back after
   rd::EntityRef dragged_;
   rd::Vec2 last_{0, 0};
 };

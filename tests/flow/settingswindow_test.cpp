@@ -7,6 +7,7 @@
 #include "app/input_script.h"
 #include "flow/game_settings.h"
 #include "platform/audio.h"
+#include "platform/canvas_layout.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/components/stick_control.h"
 #include "platform/components/ui.h"
@@ -185,6 +186,8 @@ TEST_F(LayoutEditor, ADragMovesAndStoresTheControlAndResetForgetsIt) {
   runFrames(1);
   EXPECT_EQ(engine->findWithTag("controlslayout"), nullptr);
   EXPECT_TRUE(controlsCanvas()->find("leftStick")->get<rd::VirtualStick>()->enabled) << "live again";
+  EXPECT_LT(controlsCanvas()->get<rd::Canvas>()->sortingOrder, engine->find("Canvas")->get<rd::Canvas>()->sortingOrder)
+      << "under the display again";
 }
 
 TEST_F(LayoutEditor, StoredSpotsApplyWhenTheControlsAreMade) {
@@ -198,6 +201,16 @@ TEST_F(LayoutEditor, FromTheMainMenuItArrangesACopyItRemovesAfter) {
   engine->instantiate("UI/controlslayout", rd::Vec3(0, 0, 0));
   runFrames(1);
   ASSERT_NE(controlsCanvas(), nullptr);
+  EXPECT_GT(controlsCanvas()->get<rd::Canvas>()->sortingOrder,
+            engine->find("MainMenu")->get<rd::Canvas>()->sortingOrder)
+      << "the controls are dragged over the menu";
+  // A press on a menu button beside the controls is no press on the menu.
+  rd::Vec2 restoreButton;
+  ASSERT_TRUE(
+      rd::widgetWindowCenter(*engine, *engine->find("MainMenu/restore")->get<rd::RectTransform>(), restoreButton));
+  drag(restoreButton, restoreButton);
+  runFrames(1);
+  EXPECT_EQ(engine->findWithTag("restorewindow"), nullptr);
   pressEntity(*engine, "controlslayout(Clone)/panel/done");
   runFrames(1);
   EXPECT_EQ(controlsCanvas(), nullptr);
