@@ -124,7 +124,7 @@ TEST_F(HudTest, TotalsShownAreTheDerivedOnes) {
   EXPECT_EQ(text(display->numberofarrows), "x42");
 }
 
-TEST_F(HudTest, LongNumbersStayInTheirBoxesAtEveryWindowAndInterfaceScale) {
+TEST_F(HudTest, LongNumbersStayInTheirBoxesAndThePanelsApartAtEveryWindowAndInterfaceScale) {
   // Six digits in every number the display shows (all digits are as wide).
   data::totalstrength = 207650;
   data::totalhp = 999999;
@@ -143,6 +143,9 @@ TEST_F(HudTest, LongNumbersStayInTheirBoxesAtEveryWindowAndInterfaceScale) {
   general_functions::updateArrows();
   runSeconds(1.02);  // the counters
   ASSERT_EQ(text(display->EnduranceText), "999999");
+  // The disk an autosave shows (for three seconds) below the top-right panel.
+  rd::Entity* saveIcon = engine->instantiate("autoSave", rd::Vec3(0, 0, 0));
+  ASSERT_NE(saveIcon, nullptr);
   const std::pair<int, int> windows[] = {{800, 480},  {480, 800},   {400, 700}, {360, 640},
                                          {1280, 768}, {1920, 1080}, {320, 240}, {1080, 1920}};
   for (const auto& [w, h] : windows) {
@@ -162,6 +165,9 @@ TEST_F(HudTest, LongNumbersStayInTheirBoxesAtEveryWindowAndInterfaceScale) {
           panels.push_back(&p);
       }
       ASSERT_EQ(panels.size(), 3u);
+      const std::vector<PlacedWidget> save = placeWidgets(*engine, *saveIcon);
+      ASSERT_EQ(save.size(), 2u);
+      panels.push_back(&save[1]);
       for (size_t i = 0; i < panels.size(); ++i) {
         for (size_t j = i + 1; j < panels.size(); ++j)
           EXPECT_FALSE(overlapping(panels[i]->box, panels[j]->box)) << panels[i]->path << " on " << panels[j]->path;
