@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A recorded run replays to the very same end: --record writes an input file with
 # the run's seed, window and settings, and --input of it alone gives the same report.
-# Two runs: the bot (sticks, presses, sliders, floors) and held keys, gamepad
-# buttons, a finger and a resized screen from an input file.
+# Runs: the bot (sticks, presses, sliders, floors), held keys, gamepad buttons, a
+# finger and a resized screen from an input file, and the bot in a window.
 # Usage: record_replay.sh BUILD_DIR SOURCE_DIR
 set -u
 BIN="${1:?build dir}/runedeep"
@@ -53,8 +53,23 @@ for line in "key-down d" "key-up d" "button-down 0" "button-up 0" "touch down 1 
 done
 grep -q -- "--setting cameraZoom=7" "$TMP/hands.rec" || fail "hands: the setting is not recorded"
 
+# In a window: paced to real time, the mouse where the window put it; the replay is
+# headless, at the window's size.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # the display's libraries keep theirs
+  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN" --data-dir "$TMP/window-a" --seed 5 --play bot \
+    --seconds 4 --mute --window 640x400 --record "$TMP/window.rec" --report > "$TMP/window-a.json" 2> "$TMP/window-a.err" ||
+    fail "window: the recorded run failed: $(cat "$TMP/window-a.err")"
+  grep -q -- "--window 640x400" "$TMP/window.rec" || fail "window: the window's size is not recorded"
+  "$BIN" --headless --data-dir "$TMP/window-b" --input "$TMP/window.rec" --report > "$TMP/window-b.json" 2>&1 ||
+    fail "window: the replay failed"
+  cmp -s "$TMP/window-a.json" "$TMP/window-b.json" || fail "window: the headless replay ends elsewhere than the window's run"
+else
+  echo "record_replay: no X server to run under (xvfb-run); the windowed run is left out"
+fi
+
 # A recording that cannot be written stops the run at once, with the reason.
 "$BIN" --headless --data-dir "$TMP/bad" --seconds 1 --record "$TMP/no/such/folder/rec.txt" > "$TMP/bad.out" 2>&1
 [ $? -eq 2 ] || fail "an unwritable recording did not exit with 2"
 grep -q "cannot write the recording" "$TMP/bad.out" || fail "an unwritable recording was not told: $(cat "$TMP/bad.out")"
-echo "record_replay: both recorded runs replayed to the same report"
+echo "record_replay: the recorded runs replayed to the same report"
