@@ -537,6 +537,11 @@ bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
     x1 = std::max(x1, r.x + r.w);
     y1 = std::max(y1, r.y + r.h);
   }
+  // Onto the screen before the whole numbers: a canvas that draws nothing leaves them at 1e30.
+  x0 = std::clamp(x0, 0.0f, static_cast<float>(width));
+  x1 = std::clamp(x1, 0.0f, static_cast<float>(width));
+  y0 = std::clamp(y0, 0.0f, static_cast<float>(height));
+  y1 = std::clamp(y1, 0.0f, static_cast<float>(height));
   int ax0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), ay0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
   int ax1 = std::min(width, static_cast<int>(std::ceil(x1)) + 1),
       ay1 = std::min(height, static_cast<int>(std::ceil(y1)) + 1);
