@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/input_script.h"
 #include "flow/game_settings.h"
 #include "inventory/inventory.h"
@@ -121,6 +123,10 @@ TEST_F(MainMenu, FitsEachWindowAtEachInterfaceScaleWithItsTextsInTheirBoxes) {
     float smallest = 1e9f;
     for (const PlacedWidget& b : buttons) smallest = std::min(smallest, b.box.w);
     EXPECT_NEAR(smallest, c.buttonHeight, 0.3f);
+    // The logo too keeps clear of every button.
+    auto logo = std::find_if(all.begin(), all.end(), [](const PlacedWidget& p) { return p.path == "MainMenu/title"; });
+    ASSERT_NE(logo, all.end());
+    buttons.push_back(*logo);
     for (size_t i = 0; i < buttons.size(); ++i) {
       for (size_t j = i + 1; j < buttons.size(); ++j)
         EXPECT_FALSE(overlapping(buttons[i].box, buttons[j].box)) << buttons[i].path << " on " << buttons[j].path;
