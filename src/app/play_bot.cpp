@@ -1,6 +1,7 @@
 #include "app/play_bot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -33,6 +34,7 @@
 namespace {
 
 BotTally gTally;
+double gBotSeconds = 0;
 
 // The gamepad's two sticks: what a person holding one moves.
 const std::string kWalkH = "btjplsH", kWalkV = "btjplsV";
@@ -909,7 +911,13 @@ void PlayBot::frame(rd::Engine& e) {
 
 const BotTally& botTally() { return gTally; }
 
+double botFrameSeconds() { return gBotSeconds; }
+
 void installPlayBot(rd::Engine& engine) {
   auto bot = std::make_shared<PlayBot>();
-  engine.frameStartHooks.push_back([bot](rd::Engine& e) { bot->frame(e); });
+  engine.frameStartHooks.push_back([bot](rd::Engine& e) {
+    const auto start = std::chrono::steady_clock::now();
+    bot->frame(e);
+    gBotSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
 }

@@ -28,3 +28,6 @@ struct BotTally {
 void installPlayBot(rd::Engine& engine);
 // What the bot has done so far in this process.
 const BotTally& botTally();
+// Wall seconds the bot spent deciding in the last frame: a person's thinking costs
+// the game nothing, so the frame times leave it out.
+double botFrameSeconds();

@@ -116,8 +116,10 @@ uint64_t residentBytes() {
 }
 
 void SoakMonitor::afterFrame(rd::Engine& engine, double frameSeconds, const TimedBackend* timed) {
-  const double outside = timed ? timed->outside() : 0;
-  frame_.add((frameSeconds - (timed ? outside - timed->drawSeconds() : 0)) * 1000);
+  const double thinking = bot_ ? botFrameSeconds() : 0;
+  const double outside = (timed ? timed->outside() : 0) + thinking;
+  if (bot_) thinking_.add(thinking * 1000);
+  frame_.add(std::max(0.0, frameSeconds - (timed ? outside - timed->drawSeconds() : thinking)) * 1000);
   simulation_.add(std::max(0.0, frameSeconds - outside) * 1000);
   if (timed && !timed->headless()) drawing_.add(timed->drawSeconds() * 1000);
   if (data::currentmap.size() >= 50 && engine.sceneName() == "dungeon2") {
@@ -169,6 +171,7 @@ std::string SoakMonitor::summary(const rd::Engine& engine) const {
       << " largest_floors_simulation_ms=" << spread(bigSimulation_);
     if (bigDrawing_.count()) s << " largest_floors_drawing_ms=" << spread(bigDrawing_);
   }
+  if (thinking_.count()) s << " bot_ms=" << spread(thinking_);
   s << " faults=" << faultCount_;
   if (bot_)
     s << " potions=" << t.potionsDrunk << " skills=" << t.skillsUsed << " worn=" << t.itemsWorn

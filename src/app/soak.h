@@ -85,6 +85,7 @@ class SoakMonitor {
   int faultCount_ = 0;
   uint64_t peakRss_ = 0;
   FrameHistogram frame_, simulation_, drawing_;
+  FrameHistogram thinking_;  // the bot's own deciding, left out of the others
   // The same on the largest floors (50 x 50 cells: caves and rooms).
   FrameHistogram bigSimulation_, bigDrawing_;
 };
