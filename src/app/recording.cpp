@@ -112,9 +112,10 @@ int keepForScores(rd::Engine& engine, const std::string& head) {
   });
   rd::Engine* eng = &engine;
   local->replayOfRun = [log, eng] {
-    if (log->tooLong) return std::string{};
+    if (log->tooLong) return rd::RunReplay{};
     // Up to the end of the frame that made the score.
-    return log->text + crash_report::timeText(eng->time.runTime + eng->time.runDeltaTime) + " end\n";
+    const std::string end = crash_report::timeText(eng->time.runTime + eng->time.runDeltaTime);
+    return rd::RunReplay{log->text + end + " end\n", std::stod(end)};
   };
   return id;
 }
@@ -184,7 +185,8 @@ int verifyScore(const CommandLine& cl, const RunGame& run) {
                     "its replay holds what no player can do (line " + std::to_string(a.line) + ": " + a.source + ")");
     if (a.kind == "end") end = a.at;
   }
-  if (end < 0) return refuse(what, "its replay does not say where it ends");
+  // The run's replay goes on past its earlier scores; this one was made by its time.
+  if (end < 0 || end + 1e-9 < entry.replayAt) return refuse(what, "its replay ends before the time of the score");
 
   ScratchFolder scratch;
   if (scratch.path().empty()) {
@@ -198,7 +200,7 @@ int verifyScore(const CommandLine& cl, const RunGame& run) {
   replay.contentDir = cl.contentDir;
   replay.verbose = cl.verbose;
   // A second more for the submission to be answered.
-  replay.seconds = end + 1.0;
+  replay.seconds = entry.replayAt + 1.0;
   bool made = false;
   const int rc = run(replay, [&](rd::Engine& e) {
     if (const auto* local = dynamic_cast<const rd::LocalGameServices*>(e.services.get()))

@@ -2,8 +2,9 @@
 // Recordings and score replays. A recording is an input file that replays a run
 // from its start: a comment, an options line (seed, window, stored settings), the
 // save files the run started from ('file' lines), the input, then '<time> end'.
-// The local leaderboard keeps one with each of its best scores, the run as it
-// stood at the submission; --verify-score plays it again and confirms the score.
+// The local leaderboard keeps the run's recording with its best scores, each score
+// with the time it was made by; --verify-score plays it again to that time and
+// confirms the score.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <utility>
 
 #include "platform/log.h"
@@ -64,8 +65,11 @@ LocalGameServices::LocalGameServices(std::string dataDir)
       if (v.is_object() && v.contains("score") && v["score"].is_number_integer()) {
         ScoreEntry e{v["score"].get<long long>(), v.contains("date") ? checkedDate(v["date"]) : "", ""};
         // A name that is not a plain replay file name is dropped, never followed.
-        if (v.contains("replay") && v["replay"].is_string() && isReplayName(v["replay"].get<std::string>()))
+        if (v.contains("replay") && v["replay"].is_string() && isReplayName(v["replay"].get<std::string>()) &&
+            v.contains("replayAt") && v["replayAt"].is_number() && v["replayAt"].get<double>() > 0) {
           e.replay = v["replay"].get<std::string>();
+          e.replayAt = v["replayAt"].get<double>();
+        }
         entries.push_back(std::move(e));
       }
     }
@@ -84,26 +88,40 @@ void LocalGameServices::signIn(std::function<void(bool)> done) {
 void LocalGameServices::submitScore(const std::string& board, long long score, std::function<void(bool)> done) {
   // The day of the submission, not of its answer; the run as it stood when the score was made.
   ScoreEntry entry{score, today ? today() : std::string{}, ""};
-  std::string replay = replayOfRun ? replayOfRun() : std::string{};
+  RunReplay replay = replayOfRun ? replayOfRun() : RunReplay{};
   due_.push_back([this, board, entry, done, replay = std::move(replay)]() mutable {
     bool ok = signedIn_;
     if (ok) {
-      if (!replay.empty()) entry.replay = keepReplay(board, entry.score, replay);
+      bool fresh = false;
+      if (!replay.text.empty() && replay.at > 0) {
+        entry.replay = keepReplay(replay.text, fresh);
+        entry.replayAt = entry.replay.empty() ? 0 : replay.at;
+      }
       auto next = boards_;
       next[board].push_back(entry);
       sortBoard(next[board]);
-      // Only the best entries keep their replays.
-      std::vector<std::string> dropped;
+      // Only the best places keep their replays.
+      std::set<std::string> dropped, kept;
       for (size_t i = kReplaysPerBoard; i < next[board].size(); ++i)
-        if (!next[board][i].replay.empty()) dropped.push_back(std::exchange(next[board][i].replay, {}));
+        if (!next[board][i].replay.empty()) {
+          dropped.insert(std::exchange(next[board][i].replay, {}));
+          next[board][i].replayAt = 0;
+        }
       ok = save(next);
       if (ok) {
         boards_ = std::move(next);
       } else {
         dropped.clear();
-        if (!entry.replay.empty()) dropped.push_back(entry.replay);
+        if (fresh) dropped.insert(entry.replay);
       }
-      for (const std::string& name : dropped) Storage::deleteFile(replayPath(name));
+      for (const auto& [name, list] : boards_)
+        for (const ScoreEntry& e : list) kept.insert(e.replay);
+      // A file goes once no entry names it; this run starts a new one at its next score.
+      for (const std::string& name : dropped)
+        if (!kept.count(name)) {
+          Storage::deleteFile(replayPath(name));
+          if (name == runReplay_) runReplay_.clear();
+        }
     }
     if (done) done(ok);
   });
@@ -120,9 +138,9 @@ std::string LocalGameServices::replayPath(const std::string& name) const {
   return isReplayName(name) ? dir_ + "/replays/" + name : std::string{};
 }
 
-std::string LocalGameServices::keepReplay(const std::string& board, long long score, const std::string& text) const {
+std::string LocalGameServices::keepReplay(const std::string& text, bool& fresh) {
   if (text.size() > kMaxReplayBytes) {
-    logLine("the replay of " + board + " " + std::to_string(score) + " is too long to keep");
+    logLine("the run's replay is too long to keep");
     return {};
   }
   const std::string dir = dir_ + "/replays";
@@ -130,19 +148,20 @@ std::string LocalGameServices::keepReplay(const std::string& board, long long sc
     logError("could not make the replay folder " + dir);
     return {};
   }
-  std::string safeBoard;
-  for (char c : board) safeBoard += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
-  for (int n = 1; n < 100000; ++n) {
-    const std::string name = safeBoard.substr(0, 60) + "-" + std::to_string(score) + "-" + std::to_string(n) + ".txt";
-    if (Storage::fileExists(replayPath(name))) continue;
-    std::string err;
-    if (!Storage::writeFileAtomic(replayPath(name), std::vector<uint8_t>(text.begin(), text.end()), &err)) {
-      logError("could not keep the replay " + name + ": " + err);
-      return {};
-    }
-    return name;
+  fresh = runReplay_.empty();
+  for (int n = 1; fresh && n < 100000; ++n) {
+    const std::string name = "run-" + (today ? today() : std::string("day")) + "-" + std::to_string(n) + ".txt";
+    if (isReplayName(name) && !Storage::fileExists(replayPath(name))) runReplay_ = name;
+    if (!runReplay_.empty()) break;
   }
-  return {};
+  if (runReplay_.empty()) return {};
+  std::string err;
+  if (!Storage::writeFileAtomic(replayPath(runReplay_), std::vector<uint8_t>(text.begin(), text.end()), &err)) {
+    logError("could not keep the replay " + runReplay_ + ": " + err);
+    if (fresh) runReplay_.clear();
+    return {};
+  }
+  return runReplay_;
 }
 
 void LocalGameServices::showLeaderboard(const std::string& board) {
@@ -173,7 +192,10 @@ bool LocalGameServices::save(const std::map<std::string, std::vector<ScoreEntry>
     nlohmann::json a = nlohmann::json::array();
     for (const ScoreEntry& e : list) {
       nlohmann::json entry = {{"score", e.score}, {"date", e.date}};
-      if (!e.replay.empty()) entry["replay"] = e.replay;
+      if (!e.replay.empty()) {
+        entry["replay"] = e.replay;
+        entry["replayAt"] = e.replayAt;
+      }
       a.push_back(std::move(entry));
     }
     j[k] = std::move(a);

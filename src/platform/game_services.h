@@ -17,7 +17,8 @@ class Storage;
 struct ScoreEntry {
   long long score = 0;
   std::string date;
-  std::string replay{};  // the file of its replay in replays/ of the data folder; empty: none kept
+  std::string replay{};  // the file of its run's replay in replays/ of the data folder; empty: none kept
+  double replayAt = 0;   // the time in that replay by which the score was made
   bool operator==(const ScoreEntry&) const = default;
 };
 
@@ -59,13 +60,20 @@ class GameServices {
   }
 };
 
+// A run's replay as it stands: the recording so far, ending where the score was made.
+struct RunReplay {
+  std::string text;
+  double at = 0;  // the time of its end
+};
+
 // Scores of each board, best first, in "leaderboards.json" of the data folder.
 class LocalGameServices : public GameServices {
  public:
   static constexpr size_t kKeptPerBoard = 100;
-  // Replays are kept for the best entries of each board, each up to a size.
+  // The best places of each board keep the replays of their runs, each up to a size
+  // (a run of an hour and a half on the sticks).
   static constexpr size_t kReplaysPerBoard = 10;
-  static constexpr size_t kMaxReplayBytes = 4u << 20;
+  static constexpr size_t kMaxReplayBytes = 32u << 20;
 
   explicit LocalGameServices(std::string dataDir);
   std::string name() const override { return "Local scores"; }
@@ -87,16 +95,19 @@ class LocalGameServices : public GameServices {
   std::function<void(const std::string&)> onShowLeaderboard;
   // Today's date as stored with a score; tests replace it.
   std::function<std::string()> today = localDateToday;
-  // The run's replay up to now, kept with each score it submits (empty: none).
-  std::function<std::string()> replayOfRun;
+  // The run's replay up to now, kept with each score it submits (empty text: none).
+  // A run keeps one file, written again at each score; its entries each name their time in it.
+  std::function<RunReplay()> replayOfRun;
   // The path of an entry's replay file; empty for a name that could lead out of replays/.
   std::string replayPath(const std::string& name) const;
   static bool isReplayName(const std::string& name);
 
  private:
   bool save(const std::map<std::string, std::vector<ScoreEntry>>& boards) const;
-  // Writes a replay for a new entry; its file name, or empty when it could not be kept.
-  std::string keepReplay(const std::string& board, long long score, const std::string& text) const;
+  // Writes this run's replay (a new file at its first score); the file's name, or
+  // empty when it could not be kept. `fresh` tells whether the file is new.
+  std::string keepReplay(const std::string& text, bool& fresh);
+  std::string runReplay_;  // this run's replay file, once a score has kept it
   std::string dir_;
   std::string path_;
   bool initialized_ = false, debug_ = false, signedIn_ = false;

@@ -119,10 +119,12 @@ TEST_F(LocalScores, OlderAndDamagedFilesAreReadAsFarAsTheyGo) {
               "entries, a bad day and junk among them",
               R"({"xp": [{"score": 7, "date": "2025-01-02"}, {"score": 9, "date": "yesterday"}, "x", {"date": "2025-01-01"}]})",
               {{9, ""}, {7, "2025-01-02"}}},
-          Case{"replays: a plain name is kept, one that leads elsewhere or is no text is not",
-               R"({"xp": [{"score": 5, "replay": "xp-5-1.txt"}, {"score": 4, "replay": "../settings.json"},
-                          {"score": 3, "replay": 7}, {"score": 2, "replay": ".hidden"}]})",
-               {{5, "", "xp-5-1.txt"}, {4, "", ""}, {3, "", ""}, {2, "", ""}}},
+          Case{
+              "replays: a plain name with its time is kept; one that leads elsewhere, is no text or has no time is not",
+              R"({"xp": [{"score": 5, "replay": "run-1.txt", "replayAt": 12.5},
+                          {"score": 4, "replay": "../settings.json", "replayAt": 1}, {"score": 3, "replay": 7},
+                          {"score": 2, "replay": ".hidden", "replayAt": 1}, {"score": 1, "replay": "run-1.txt"}]})",
+              {{5, "", "run-1.txt", 12.5}, {4, "", ""}, {3, "", ""}, {2, "", ""}, {1, "", ""}}},
           Case{"not an object", R"([1, 2, 3])", {}},
           Case{"not JSON at all", "\x01\x02garbage", {}},
       }) {
@@ -131,43 +133,55 @@ TEST_F(LocalScores, OlderAndDamagedFilesAreReadAsFarAsTheyGo) {
   }
 }
 
-// Each score keeps the run's replay as it stood when the score was made; the best
-// places keep theirs on disk, an entry that falls behind them lets its go.
-TEST_F(LocalScores, TheBestEntriesKeepTheReplaysOfTheirRuns) {
-  auto c = client();
-  signIn(*c);
-  std::string run;
-  c->replayOfRun = [&run] { return run; };
-  const int submitted = static_cast<int>(rd::LocalGameServices::kReplaysPerBoard) + 2;
-  for (int s = 1; s <= submitted; ++s) {
-    run = "run to " + std::to_string(s);
-    c->submitScore("xp", s, nullptr);
-  }
-  run = std::string(rd::LocalGameServices::kMaxReplayBytes + 1, 'x');
-  c->submitScore("xp", 1000, nullptr);  // a run too long to keep
-  run.clear();
-  c->submitScore("xp", 999, nullptr);  // no run to keep
-  c->pump();
+// A run keeps one replay file, written again at each of its scores; each entry names
+// it with the time its score was made by. The best places keep theirs, and a file
+// that no entry names any more is deleted.
+TEST_F(LocalScores, TheBestPlacesKeepTheReplaysOfTheirRuns) {
+  rd::RunReplay run;
+  auto submit = [&run](rd::LocalGameServices& c, long long score, double at) {
+    run = {"run to " + std::to_string(score), at};
+    c.submitScore("xp", score, nullptr);
+    c.pump();
+  };
+  auto first = client();
+  signIn(*first);
+  first->replayOfRun = [&run] { return run; };
+  for (int s = 1; s <= 12; ++s) submit(*first, s, s * 1.5);
+  run = {std::string(rd::LocalGameServices::kMaxReplayBytes + 1, 'x'), 20};
+  first->submitScore("xp", 1000, nullptr);  // a run too long to keep
+  run = {};
+  first->submitScore("xp", 999, nullptr);  // no run to keep
+  first->pump();
 
-  const std::vector<rd::ScoreEntry> list = client()->localScores("xp");
-  ASSERT_EQ(list.size(), static_cast<size_t>(submitted) + 2);
+  std::vector<rd::ScoreEntry> list = client()->localScores("xp");
+  ASSERT_EQ(list.size(), 14u);
   EXPECT_EQ(list[0].replay, "");
   EXPECT_EQ(list[1].replay, "");
-  size_t kept = 0;
+  const std::string firstFile = list[2].replay;
+  ASSERT_FALSE(firstFile.empty());
   for (size_t i = 2; i < list.size(); ++i) {
     const bool best = i < rd::LocalGameServices::kReplaysPerBoard;  // the best places, two of them without
-    EXPECT_EQ(!list[i].replay.empty(), best) << "entry " << i;
-    if (list[i].replay.empty()) continue;
-    const auto bytes = rd::Storage::readFile(c->replayPath(list[i].replay));
-    ASSERT_TRUE(bytes) << list[i].replay;
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "run to " + std::to_string(list[i].score));
-    ++kept;
+    EXPECT_EQ(list[i].replay, best ? firstFile : "") << "entry " << i;
+    EXPECT_DOUBLE_EQ(list[i].replayAt, best ? list[i].score * 1.5 : 0) << "entry " << i;
   }
-  EXPECT_EQ(kept, rd::LocalGameServices::kReplaysPerBoard - 2);
+  const auto bytes = rd::Storage::readFile(first->replayPath(firstFile));
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "run to 12") << "the run as it stood at its last score";
+
+  // A second run has a file of its own; once it pushes the first run's scores out of
+  // the best places, the first run's file goes.
+  auto second = client();
+  signIn(*second);
+  second->replayOfRun = [&run] { return run; };
+  for (int s = 101; s <= 110; ++s) submit(*second, s, s - 100);
+  list = client()->localScores("xp");
+  const std::string secondFile = list[2].replay;
+  EXPECT_NE(secondFile, firstFile);
+  EXPECT_FALSE(rd::Storage::fileExists(first->replayPath(firstFile)));
   size_t files = 0;
   for (const auto& f : std::filesystem::directory_iterator(dir / "replays")) files += f.is_regular_file();
-  EXPECT_EQ(files, kept) << "the replays of entries that fell behind are deleted";
-  EXPECT_EQ(c->replayPath("../leaderboards.json"), "");
+  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(second->replayPath("../leaderboards.json"), "");
 }
 
 TEST_F(LocalScores, EachBoardKeepsItsBestHundred) {

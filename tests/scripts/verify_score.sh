@@ -18,8 +18,9 @@ mkdir "$TMPDIR"
 "$BIN" --headless --data-dir "$TMP/played" --seed 5 --play bot --seconds 200 --setting GPGState=1 > /dev/null 2>&1 ||
   fail "the bot's run failed"
 BOARD=leaderboard_experience
-top=$(ls "$TMP/played/replays" | sort -t- -k2 -n | tail -1)
-[ -n "$top" ] || fail "no replay was kept with the bot's scores"
+top=$(ls "$TMP/played/replays")
+[ "$(echo "$top" | wc -w)" -eq 1 ] || fail "not one replay file for the bot's run: $top"
+[ "$(grep -c "\"replay\": \"$top\"" "$TMP/played/leaderboards.json")" -ge 2 ] || fail "the run's scores do not share its replay"
 
 # verify CASE EXPECTED_EXIT EXPECTED_TEXT [ENTRY]: the entry of a copy changed by the
 # function CASE.
@@ -41,6 +42,8 @@ input_cut() { sed -i -E '/^[0-9.]+ (axis|press PrologueUI)/d' "$1/replays/$top";
 line_damaged() { sed -i '3i 2.000 fly away' "$1/replays/$top"; }
 file_damaged() { sed -i '3i file Saves/save.kvf !!!!' "$1/replays/$top"; }
 replay_gone() { rm "$1/replays/$top"; }
+time_late() { sed -i -E '0,/"replayAt": [0-9.]+/s//"replayAt": 99999/' "$1/leaderboards.json"; }
+time_early() { sed -i -E '0,/"replayAt": [0-9.]+/s//"replayAt": 1.5/' "$1/leaderboards.json"; }
 from_before_replays() { echo '{"leaderboard_experience": [12, {"score": 7, "date": "2025-01-02"}]}' > "$1/leaderboards.json"; }
 
 verify untouched 0 "is confirmed: its replay makes that score again"
@@ -51,6 +54,8 @@ verify input_cut 1 "refused: its replay could not be played through"
 verify line_damaged 1 "refused: its replay is damaged"
 verify file_damaged 1 "refused: its replay is damaged"
 verify replay_gone 1 "refused: its replay .* is missing"
+verify time_late 1 "refused: its replay ends before the time of the score"
+verify time_early 1 "refused: its replay does not make a score"
 verify from_before_replays 1 "(12) cannot be verified: it was kept without a replay"
 verify from_before_replays 1 "(7, 2025-01-02) cannot be verified" "$BOARD:2"
 verify untouched 1 "has no entry 99" "$BOARD:99"
