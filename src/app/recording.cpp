@@ -187,6 +187,7 @@ int verifyScore(const CommandLine& cl, const RunGame& run) {
   }
   // The run's replay goes on past its earlier scores; this one was made by its time.
   if (end < 0 || end + 1e-9 < entry.replayAt) return refuse(what, "its replay ends before the time of the score");
+  const double madeBy = entry.replayAt > 0 ? entry.replayAt : end;
 
   ScratchFolder scratch;
   if (scratch.path().empty()) {
@@ -200,7 +201,7 @@ int verifyScore(const CommandLine& cl, const RunGame& run) {
   replay.contentDir = cl.contentDir;
   replay.verbose = cl.verbose;
   // A second more for the submission to be answered.
-  replay.seconds = entry.replayAt + 1.0;
+  replay.seconds = madeBy + 1.0;
   bool made = false;
   const int rc = run(replay, [&](rd::Engine& e) {
     if (const auto* local = dynamic_cast<const rd::LocalGameServices*>(e.services.get()))

@@ -65,10 +65,11 @@ LocalGameServices::LocalGameServices(std::string dataDir)
       if (v.is_object() && v.contains("score") && v["score"].is_number_integer()) {
         ScoreEntry e{v["score"].get<long long>(), v.contains("date") ? checkedDate(v["date"]) : "", ""};
         // A name that is not a plain replay file name is dropped, never followed.
-        if (v.contains("replay") && v["replay"].is_string() && isReplayName(v["replay"].get<std::string>()) &&
-            v.contains("replayAt") && v["replayAt"].is_number() && v["replayAt"].get<double>() > 0) {
+        if (v.contains("replay") && v["replay"].is_string() && isReplayName(v["replay"].get<std::string>())) {
           e.replay = v["replay"].get<std::string>();
-          e.replayAt = v["replayAt"].get<double>();
+          // Entries kept before runs shared one file have no time: their replay ends at the score.
+          if (v.contains("replayAt") && v["replayAt"].is_number() && v["replayAt"].get<double>() > 0)
+            e.replayAt = v["replayAt"].get<double>();
         }
         entries.push_back(std::move(e));
       }
@@ -194,7 +195,7 @@ bool LocalGameServices::save(const std::map<std::string, std::vector<ScoreEntry>
       nlohmann::json entry = {{"score", e.score}, {"date", e.date}};
       if (!e.replay.empty()) {
         entry["replay"] = e.replay;
-        entry["replayAt"] = e.replayAt;
+        if (e.replayAt > 0) entry["replayAt"] = e.replayAt;
       }
       a.push_back(std::move(entry));
     }

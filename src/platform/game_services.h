@@ -18,7 +18,7 @@ struct ScoreEntry {
   long long score = 0;
   std::string date;
   std::string replay{};  // the file of its run's replay in replays/ of the data folder; empty: none kept
-  double replayAt = 0;   // the time in that replay by which the score was made
+  double replayAt = 0;   // the time in that replay by which the score was made; 0: its end
   bool operator==(const ScoreEntry&) const = default;
 };
 

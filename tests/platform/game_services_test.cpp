@@ -119,12 +119,12 @@ TEST_F(LocalScores, OlderAndDamagedFilesAreReadAsFarAsTheyGo) {
               "entries, a bad day and junk among them",
               R"({"xp": [{"score": 7, "date": "2025-01-02"}, {"score": 9, "date": "yesterday"}, "x", {"date": "2025-01-01"}]})",
               {{9, ""}, {7, "2025-01-02"}}},
-          Case{
-              "replays: a plain name with its time is kept; one that leads elsewhere, is no text or has no time is not",
-              R"({"xp": [{"score": 5, "replay": "run-1.txt", "replayAt": 12.5},
+          Case{"replays: a plain name is kept, with its time if it has one (older entries end at their score); one "
+               "that leads elsewhere or is no text is not",
+               R"({"xp": [{"score": 5, "replay": "run-1.txt", "replayAt": 12.5},
                           {"score": 4, "replay": "../settings.json", "replayAt": 1}, {"score": 3, "replay": 7},
                           {"score": 2, "replay": ".hidden", "replayAt": 1}, {"score": 1, "replay": "run-1.txt"}]})",
-              {{5, "", "run-1.txt", 12.5}, {4, "", ""}, {3, "", ""}, {2, "", ""}, {1, "", ""}}},
+               {{5, "", "run-1.txt", 12.5}, {4, "", ""}, {3, "", ""}, {2, "", ""}, {1, "", "run-1.txt", 0}}},
           Case{"not an object", R"([1, 2, 3])", {}},
           Case{"not JSON at all", "\x01\x02garbage", {}},
       }) {
