@@ -29,6 +29,9 @@
 
 namespace {
 
+// Start-up is timed from here (before main) to the main menu's first frame.
+const auto gProcessStart = std::chrono::steady_clock::now();
+
 struct OnExit {
   std::function<void()> run;
   ~OnExit() { run(); }
@@ -249,6 +252,9 @@ int runGame(CommandLine& options, const std::function<void(rd::Engine&)>& afterR
     if (cl->wallSeconds && wallElapsed() >= *cl->wallSeconds) break;
     const auto frameStart = wallClock::now();
     engine.step();
+    if (engine.time.frameCount == 1 && rd::verbose())
+      rd::logDebug("the main menu was on the screen after " +
+                   std::to_string(std::chrono::duration<double>(wallClock::now() - gProcessStart).count()) + " s");
     if (soak)
       soak->afterFrame(engine, std::chrono::duration<double>(wallClock::now() - frameStart).count(), timed.get());
   }

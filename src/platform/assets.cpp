@@ -27,7 +27,9 @@ void collect(const fs::path& base, const std::string& ext, std::map<std::string,
        it.increment(ec)) {
     if (ec) break;
     const fs::path& p = it->path();
-    std::string rel = fs::relative(p, base, ec).generic_string();
+    // The iterator's paths start with base: cut it off by name (relative() would
+    // resolve every file's links, a tenth of the start-up).
+    std::string rel = p.lexically_relative(base).generic_string();
     if (it->is_directory(ec)) {
       if (dirs) (*dirs)[rel] = p.string();
       continue;
@@ -107,7 +109,7 @@ std::vector<std::shared_ptr<Texture>> Assets::textureFolder(const std::string& n
     return out;
   }
   std::vector<std::string> names;
-  std::string prefix = fs::relative(dir, fs::path(root_) / "textures").generic_string() + "/";
+  std::string prefix = fs::path(dir).lexically_relative(fs::path(root_) / "textures").generic_string() + "/";
   for (auto& [k, v] : textureFiles_)
     if (k.rfind(prefix, 0) == 0 && k.find('/', prefix.size()) == std::string::npos) names.push_back(k);
   std::sort(names.begin(), names.end());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -34,14 +35,12 @@ int mixVolume(float gain) {
 }
 int millis(float seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 1000))); }
 
+// The device is opened on the loader thread: opening it (or finding there is none)
+// can take a tenth of a second, which the first frame should not wait for. Until it
+// is open, effects are missed and the tune asked for waits.
 class SdlAudio : public Audio {
  public:
   SdlAudio(Assets& assets, Storage* storage) : Audio(assets, storage) {
-    Mix_QuerySpec(&rate_, &format_, &deviceChannels_);
-    limiter_ = Limiter(rate_);
-    if (format_ == AUDIO_S16SYS) Mix_SetPostMix(postMix, this);
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannels);
     loader_ = std::thread([this] { loadLoop(); });
     // Every effect at once: they are small, and the first swing should not be silent.
     for (const std::string& name : assets.allSoundNames()) request(assets.soundPath(name));
@@ -54,6 +53,7 @@ class SdlAudio : public Audio {
     }
     wake_.notify_all();
     loader_.join();
+    if (device_.load() != Device::Open) return;
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     collect();
@@ -66,6 +66,7 @@ class SdlAudio : public Audio {
   bool live() const override { return true; }
 
   void advanced(float) override {
+    if (!configured_ && !configure()) return;
     collect();
     if (!pending_.path.empty()) startPending();
     // A fade-in ends on the volume it started from: a change made meanwhile is put back now.
@@ -76,6 +77,7 @@ class SdlAudio : public Audio {
 
  protected:
   void startEffect(const std::string&, const std::string& path, float gain, float pitch, bool interface) override {
+    if (!configured_) return;
     Mix_Chunk* chunk = ready(path);
     if (!chunk) return;  // still loading: this one is missed, the next is heard
     if (std::fabs(pitch - 1) >= 0.005f) chunk = pitched(path, chunk, pitch);
@@ -96,20 +98,24 @@ class SdlAudio : public Audio {
     musicGain_ = gain;
     if (name.empty()) {
       pending_ = {};
-      for (int ch = 0; ch < kMusicChannels; ++ch) fadeOut(ch, fadeSeconds);
+      if (configured_)
+        for (int ch = 0; ch < kMusicChannels; ++ch) fadeOut(ch, fadeSeconds);
       return;
     }
     pending_ = {path, loop, fadeSeconds};
     if (!ready(path)) request(path);
-    startPending();
+    if (configured_) startPending();
   }
 
   void setMusicGain(float gain) override {
     musicGain_ = gain;
-    if (Mix_FadingChannel(musicChannel_) != MIX_FADING_IN) Mix_Volume(musicChannel_, mixVolume(gain));
+    if (configured_ && Mix_FadingChannel(musicChannel_) != MIX_FADING_IN) Mix_Volume(musicChannel_, mixVolume(gain));
   }
 
   void setHeld(bool game, bool interface) override {
+    heldGame_ = game;
+    heldInterface_ = interface;
+    if (!configured_) return;
     // The pause holds the tunes and the game's effects; a click goes on.
     for (int ch = 0; ch < kChannels; ++ch) {
       if (interface || (game && !interface_[static_cast<size_t>(ch)]))
@@ -125,6 +131,39 @@ class SdlAudio : public Audio {
     bool loop = true;
     float fade = 0;
   };
+  enum class Device { Opening, Open, Failed };
+
+  // On the loader thread, before any file: the sounds are made at 22050 a second,
+  // mono, and SDL converts for the device; 512 samples a block, 23 ms from a rule
+  // step to the ear.
+  bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      logLine(std::string("playing without sound (no audio: ") + SDL_GetError() + ")");
+      device_ = Device::Failed;
+      return false;
+    }
+    if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
+      logLine(std::string("playing without sound (no audio device: ") + Mix_GetError() + ")");
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      device_ = Device::Failed;
+      return false;
+    }
+    device_ = Device::Open;
+    return true;
+  }
+
+  // On the main thread, once the device is open: the channels and the limiter.
+  bool configure() {
+    if (device_.load() != Device::Open) return false;
+    Mix_QuerySpec(&rate_, &format_, &deviceChannels_);
+    limiter_ = Limiter(rate_);
+    if (format_ == AUDIO_S16SYS) Mix_SetPostMix(postMix, this);
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannels);
+    configured_ = true;
+    setHeld(heldGame_, heldInterface_);
+    return true;
+  }
 
   // On SDL's audio thread: the mixed block, through the limiter.
   static void postMix(void* self, Uint8* stream, int length) {
@@ -230,6 +269,7 @@ class SdlAudio : public Audio {
   }
 
   void loadLoop() {
+    if (!openDevice()) return;
     for (;;) {
       std::string path;
       {
@@ -263,22 +303,14 @@ class SdlAudio : public Audio {
   std::deque<std::string> queue_;
   std::deque<std::pair<std::string, Mix_Chunk*>> done_;
   bool stopping_ = false;
+  std::atomic<Device> device_{Device::Opening};
+  bool configured_ = false;  // on the main thread, after the device opened
+  bool heldGame_ = false, heldInterface_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Audio> createSdlAudio(Assets& assets, Storage* storage, std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("no audio: ") + SDL_GetError();
-    return nullptr;
-  }
-  // The sounds are made at 22050 a second, mono; SDL converts for the device.
-  // 512 samples a block: 23 ms from a rule step to the ear.
-  if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
-    if (error) *error = std::string("no audio device: ") + Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
+std::unique_ptr<Audio> createSdlAudio(Assets& assets, Storage* storage, std::string*) {
   return std::make_unique<SdlAudio>(assets, storage);
 }
 
