@@ -1,8 +1,12 @@
 #pragma once
-// Text widgets drawn with SDL_ttf: crisp pixel rendering (mono hinting, no
-// smoothing), an optional one-pixel outline, wrapping to the rectangle, and a
+// Text widgets drawn with SDL_ttf glyphs: crisp pixel rendering (mono hinting,
+// no smoothing), an optional one-pixel outline, wrapping to the rectangle, and a
 // cache of rendered strings so unchanged texts cost one copy per frame (and no
 // allocation: the cache is looked up by the text and its look as they stand).
+// Glyphs are placed here rather than by SDL_ttf: at small sizes the hinted
+// glyphs no longer fill their advances (a "1" among tabular digits leaves a
+// hole, or runs into the next digit), so the blank between two glyphs' ink is
+// held between one pixel and a few.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -11,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace rd {
 
@@ -69,14 +74,32 @@ class SdlText {
       return view(a).text == view(b).text && view(a).look == view(b).look;
     }
   };
-  TTF_Font* font(int px, bool outline);
+  // One glyph's image at a size, and the columns its ink covers.
+  struct Glyph {
+    SDL_Surface* image = nullptr;  // 8-bit, index 0 blank; x 0 is the pen
+    int advance = 0;
+    int inkLeft = 0, inkRight = -1;  // none when inkRight < inkLeft
+  };
+  struct PlacedGlyph {
+    const Glyph* glyph;
+    int x;
+  };
+  struct Line {
+    std::vector<PlacedGlyph> glyphs;
+    int width = 0;
+  };
+  TTF_Font* font(int px);
+  const Glyph& glyph(TTF_Font* f, int px, uint32_t codepoint);
+  Line layLine(TTF_Font* f, int px, const std::vector<uint32_t>& text, size_t begin, size_t end);
+  std::vector<Line> layOut(TTF_Font* f, int px, const std::vector<uint32_t>& text, int wrapWidth);
   Rendered* render(const Text& t, int px, int wrapWidth);
   // The rendering for the rectangle and where it goes; null if nothing is drawn.
   Rendered* place(const Text& t, const SDL_FRect& rect, float pixelScale, SDL_FRect& dst);
   SDL_Renderer* renderer_;
   std::string fontPath_;
   bool ttfReady_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
   std::unordered_map<Key, Rendered, KeyHash, KeyEqual> cache_;
   uint64_t frame_ = 0;
 };
