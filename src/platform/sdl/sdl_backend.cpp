@@ -374,6 +374,9 @@ void SdlBackend::draw(Engine& engine) {
   updateSize();
   bool toFrame = window_ && options_.keepFrames && ensureFrame();
   if (toFrame) SDL_SetRenderTarget(renderer_, frame_);
+  drawer_->setFrameFormat(toFrame   ? static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888)
+                          : window_ ? SDL_GetWindowPixelFormat(window_)
+                                    : surface_->format->format);
   drawer_->drawFrame(engine, width_, height_);
   if (toFrame) {
     SDL_SetRenderTarget(renderer_, nullptr);

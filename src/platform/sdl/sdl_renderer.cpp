@@ -56,6 +56,42 @@ SDL_FRect snapped(const SDL_FRect& r) {
   const float x0 = std::round(r.x), y0 = std::round(r.y);
   return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
 }
+
+// A run of texels along one axis and the pixels it covers.
+struct Span {
+  int s, sn, d, dn;
+};
+
+// The parts of `sn` texels from `s`, scaled onto the pixels [d, d + dn), that lie
+// within [0, limit): the whole texels inside as one part, and each texel that an
+// edge cuts as a part of its own.
+int spansWithin(int s, int sn, int d, int dn, int limit, Span out[3]) {
+  if (sn <= 0 || dn <= 0 || d >= limit || d + dn <= 0) return 0;
+  if (d >= 0 && d + dn <= limit) {
+    out[0] = {s, sn, d, dn};
+    return 1;
+  }
+  // Where texel i begins.
+  auto at = [&](int i) { return d + static_cast<int>((static_cast<int64_t>(i) * dn * 2 + sn) / (2 * int64_t{sn})); };
+  // The first texel that begins inside, and the last edge inside.
+  int a = std::max(0, static_cast<int>(static_cast<int64_t>(-d) * sn / dn) - 1);
+  while (a < sn && at(a) < 0) ++a;
+  int b = std::min(sn, static_cast<int>(static_cast<int64_t>(limit - d) * sn / dn) + 1);
+  while (b > 0 && at(b) > limit) --b;
+  if (a > b) {  // one texel covers it all
+    out[0] = {s + b, 1, 0, limit};
+    return 1;
+  }
+  int n = 0;
+  if (a > 0 && at(a) > 0) out[n++] = {s + a - 1, 1, 0, at(a)};
+  if (b > a) out[n++] = {s + a, b - a, at(a), at(b) - at(a)};
+  if (b < sn && at(b) < limit) out[n++] = {s + b, 1, at(b), limit - at(b)};
+  return n;
+}
+
+SDL_Rect wholeRect(const SDL_FRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
 }  // namespace
 
 bool SdlRenderer::DrawOp::operator==(const DrawOp& o) const {
@@ -78,8 +114,12 @@ bool SdlRenderer::DrawOp::operator==(const DrawOp& o) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), textures_(renderer), text_(renderer, std::move(fontPath)) {
+    : renderer_(renderer), textures_(renderer), text_(renderer, std::move(fontPath)), pictures_(renderer) {
   targetsSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  white_ = Texture::create(1, 1);
+  white_->fill({1, 1, 1, 1});
   batching_ = targetsSupported_;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   canvasType_ = &ensureComponentType<Canvas>();
@@ -91,6 +131,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (scratch_) SDL_DestroyTexture(scratch_);
   for (auto& [k, b] : batches_)
     if (b.tex) SDL_DestroyTexture(b.tex);
   for (auto& [k, c] : canvases_) {
@@ -99,11 +140,116 @@ SdlRenderer::~SdlRenderer() {
   }
 }
 
+void SdlRenderer::copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) {
+  const SDL_FRect d = snapped(dst);
+  if (!software_) {
+    SDL_RenderCopyF(renderer_, tex, src, &d);
+    return;
+  }
+  SDL_Rect whole{0, 0, 0, 0};
+  if (!src) {
+    SDL_QueryTexture(tex, nullptr, nullptr, &whole.w, &whole.h);
+    src = &whole;
+  }
+  const SDL_Rect at = wholeRect(d);
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
+  // Copies at their own size are cut by the blit itself.
+  if ((src->w == at.w && src->h == at.h) ||
+      (at.x >= 0 && at.y >= 0 && at.x + at.w <= view.w && at.y + at.h <= view.h)) {
+    SDL_RenderCopy(renderer_, tex, src, &at);
+    return;
+  }
+  Span xs[3], ys[3];
+  const int nx = spansWithin(src->x, src->w, at.x, at.w, view.w, xs);
+  const int ny = spansWithin(src->y, src->h, at.y, at.h, view.h, ys);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const SDL_Rect part{xs[i].s, ys[j].s, xs[i].sn, ys[j].sn}, to{xs[i].d, ys[j].d, xs[i].dn, ys[j].dn};
+      SDL_RenderCopy(renderer_, tex, &part, &to);
+    }
+}
+
+void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* tex, const SDL_Rect* src,
+                              const SDL_FRect& dst, float angle, const SDL_FPoint* centre, bool flipX, bool flipY,
+                              SDL_Color mod, bool opaque) {
+  const bool turned = std::fabs(angle) >= 0.01f || flipX || flipY;
+  if (turned) ++stats_.turned;
+  const SDL_FRect d = software_ ? snapped(dst) : dst;
+  const SDL_Rect whole{0, 0, t->width(), t->height()};
+  const SDL_Rect& part = src ? *src : whole;
+  SDL_Texture* picture = nullptr;
+  SDL_Rect placed{0, 0, 0, 0};
+  if (software_ && (turned || part.w != static_cast<int>(d.w) || part.h != static_cast<int>(d.h))) {
+    const SDL_FPoint c = centre ? *centre : SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
+    picture = pictures_.get(t, part, static_cast<int>(d.w), static_cast<int>(d.h), c, angle, flipX, flipY, placed);
+  }
+  if (picture) {
+    const bool square = std::fabs(std::remainder(angle, 90.0f)) < 0.01f;
+    SDL_SetTextureBlendMode(picture, opaque && square && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(picture, mod.a);
+    copy(picture, nullptr,
+         {d.x + placed.x, d.y + placed.y, static_cast<float>(placed.w), static_cast<float>(placed.h)});
+    return;
+  }
+  SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(tex, mod.a);
+  if (!turned) {
+    copy(tex, src, d);
+    return;
+  }
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, tex, src, &d, angle, centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::copyThroughScratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (!scratch_ || scratchW_ < view.w || scratchH_ < view.h) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(scratchW_, view.w);
+    scratchH_ = std::max(scratchH_, view.h);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+    if (!scratch_) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      copy(tex, &src, dst);
+      return;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Rect at = wholeRect(snapped(dst));
+  Span xs[3], ys[3];
+  const int nx = spansWithin(src.x, src.w, at.x, at.w, view.w, xs);
+  const int ny = spansWithin(src.y, src.h, at.y, at.h, view.h, ys);
+  if (nx == 0 || ny == 0) return;
+  // The parts side by side in the scratch picture, then that copied back at its own size.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, scratch_);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const SDL_Rect part{xs[i].s, ys[j].s, xs[i].sn, ys[j].sn};
+      const SDL_Rect to{xs[i].d - xs[0].d, ys[j].d - ys[0].d, xs[i].dn, ys[j].dn};
+      SDL_RenderCopy(renderer_, tex, &part, &to);
+    }
+  SDL_SetRenderTarget(renderer_, previous);
+  const SDL_Rect drawn{0, 0, xs[nx - 1].d + xs[nx - 1].dn - xs[0].d, ys[ny - 1].d + ys[ny - 1].dn - ys[0].d};
+  const SDL_Rect to{xs[0].d, ys[0].d, drawn.w, drawn.h};
+  SDL_RenderCopy(renderer_, scratch_, &drawn, &to);
+}
+
 void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
   if (std::fabs(angle) < 0.01f) {
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_FRect d{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
     SDL_RenderFillRectF(renderer_, &d);
+    return;
+  }
+  if (software_) {
+    // Its triangles would each blend through a temporary surface.
+    if (SDL_Texture* white = textures_.get(white_))
+      drawPicture(white_, white, nullptr, {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y}, angle, nullptr,
+                  false, false, col, false);
     return;
   }
   float a = angle * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
@@ -141,16 +287,10 @@ void SdlRenderer::drawSprite(const SpriteRenderer& r, const SpriteSnapshot& s, f
   SDL_FRect dst{left, top, std::round(at.x + (1 - r.pivot.x) * pw) - left, std::round(at.y + r.pivot.y * ph) - top};
   pw = dst.w;
   ph = dst.h;
-  SDL_SetTextureColorMod(tex, byte(r.color.r), byte(r.color.g), byte(r.color.b));
-  SDL_SetTextureAlphaMod(tex, byte(r.color.a));
+  const SDL_Color mod{byte(r.color.r), byte(r.color.g), byte(r.color.b), byte(r.color.a)};
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
-  if (std::fabs(angle) < 0.01f && !fx && !fy) {
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
-  } else {
-    SDL_FPoint centre{r.pivot.x * pw, (1 - r.pivot.y) * ph};
-    int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
-  }
+  SDL_FPoint centre{r.pivot.x * pw, (1 - r.pivot.y) * ph};
+  drawPicture(r.texture, tex, &src, dst, angle, &centre, fx, fy, mod, opaque);
 }
 
 void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, Batch& b) {
@@ -166,30 +306,6 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
   int h = std::clamp(static_cast<int>(std::lround((z1 - z0) * ppu)), 1, kMaxBatchPixels);
   b.version = g.version;
   b.built = true;
-  if (!b.tex || b.texW != w || b.texH != h) {
-    if (b.tex) SDL_DestroyTexture(b.tex);
-    b.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    b.texW = w;
-    b.texH = h;
-    if (!b.tex) return;
-    SDL_SetTextureScaleMode(b.tex, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
-  }
-  b.bounds = {x0, z0, w / ppu, h / ppu};
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, b.tex);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  WorldView local;
-  local.width = w;
-  local.height = h;
-  local.orthographicSize = h / (2 * ppu);
-  local.cameraPosition = {x0 + w / (2 * ppu), 0, z0 + h / (2 * ppu)};
-  for (uint32_t m : g.members) {
-    const SpriteEntry& e = index.entry(m);
-    drawSprite(*e.sprite, e.seen, e.angle, local);
-  }
-  SDL_SetRenderTarget(renderer_, previous);
   // A batch that its opaque pieces cover completely (a floor) is copied without blending.
   covered_.assign(static_cast<size_t>(w) * h, 0);
   for (uint32_t m : g.members) {
@@ -208,6 +324,36 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
       std::fill(covered_.begin() + z * w + cx0, covered_.begin() + z * w + std::max(cx0, cx1), 1);
   }
   b.opaque = std::all_of(covered_.begin(), covered_.end(), [](uint8_t c) { return c != 0; });
+  // The software renderer scales a picture fast only as it is (no blending, no
+  // tint) and into a target of its own format: an opaque batch is kept in the
+  // frame's format, another one in that of the scratch picture it goes through.
+  uint32_t format = SDL_PIXELFORMAT_RGBA32;
+  if (software_) format = b.opaque ? frameFormat_ : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+  if (!b.tex || b.texW != w || b.texH != h || b.format != format) {
+    if (b.tex) SDL_DestroyTexture(b.tex);
+    b.tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    b.texW = w;
+    b.texH = h;
+    b.format = format;
+    if (!b.tex) return;
+    SDL_SetTextureScaleMode(b.tex, SDL_ScaleModeNearest);
+  }
+  SDL_SetTextureBlendMode(b.tex, b.opaque || software_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  b.bounds = {x0, z0, w / ppu, h / ppu};
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, b.tex);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  WorldView local;
+  local.width = w;
+  local.height = h;
+  local.orthographicSize = h / (2 * ppu);
+  local.cameraPosition = {x0 + w / (2 * ppu), 0, z0 + h / (2 * ppu)};
+  for (uint32_t m : g.members) {
+    const SpriteEntry& e = index.entry(m);
+    drawSprite(*e.sprite, e.seen, e.angle, local);
+  }
+  SDL_SetRenderTarget(renderer_, previous);
 }
 
 void SdlRenderer::drawBatch(const Batch& b, const WorldView& view) {
@@ -228,8 +374,10 @@ void SdlRenderer::drawBatch(const Batch& b, const WorldView& view) {
   float s = view.scale() / ppu;
   float dl = std::round(tl.x), dtop = std::round(tl.y);
   SDL_FRect d{dl, dtop, std::round(tl.x + src.w * s) - dl, std::round(tl.y + src.h * s) - dtop};
-  SDL_SetTextureBlendMode(b.tex, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopyF(renderer_, b.tex, &src, &d);
+  if (software_ && !b.opaque)
+    copyThroughScratch(b.tex, src, d);
+  else
+    copy(b.tex, &src, d);
 }
 
 void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float dt, Engine& engine) {
@@ -245,8 +393,7 @@ void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float
     if (tex) {
       SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
       SDL_SetTextureAlphaMod(tex, byte(c.a));
-      SDL_FRect d{at.x - size * 0.5f, at.y - size * 0.5f, size, size};
-      SDL_RenderCopyF(renderer_, tex, nullptr, &d);
+      copy(tex, nullptr, {at.x - size * 0.5f, at.y - size * 0.5f, size, size});
     } else {
       // Whole pixels keep the pixel-art look.
       SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -488,10 +635,10 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
       }
       continue;
     }
-    SDL_Texture* tex = textures_.get(op.image->texture);
+    bool opaque = false;
+    SDL_Texture* tex = textures_.get(op.image->texture, &opaque);
     if (!tex) continue;
-    SDL_SetTextureColorMod(tex, byte(op.color.r), byte(op.color.g), byte(op.color.b));
-    SDL_SetTextureAlphaMod(tex, byte(op.color.a * op.alpha));
+    const SDL_Color mod = sdlColor(op.color, op.alpha);
     if (op.kind == OpKind::Slices) {
       int tw = op.image->texture->width(), th = op.image->texture->height();
       int b = std::min({op.border, tw / 2, th / 2});
@@ -509,17 +656,14 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
           for (int j = 0; j < 3; ++j) {
             SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             SDL_FRect d{ex[i], ey[j], ex[i + 1] - ex[i], ey[j + 1] - ey[j]};
-            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
+            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0)
+              drawPicture(op.image->texture, tex, &s, d, 0, nullptr, false, false, mod, opaque);
           }
         continue;
       }
     }
-    if (op.angle == 0) {
-      const SDL_FRect d = snapped(box);
-      SDL_RenderCopyF(renderer_, tex, nullptr, &d);
-    } else {
-      SDL_RenderCopyExF(renderer_, tex, nullptr, &box, op.angle, nullptr, SDL_FLIP_NONE);
-    }
+    drawPicture(op.image->texture, tex, nullptr, op.angle == 0 ? snapped(box) : box, op.angle, nullptr, false, false,
+                mod, opaque);
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -667,6 +811,7 @@ void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
   Painter painter(renderer_, textures_, width, height);
   runImmediateGui(engine, painter);
   text_.endFrame();
+  pictures_.endFrame();
   if (frame_ % 300 == 0) textures_.collect();
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/math.h"
 #include "platform/random.h"
+#include "platform/sdl/sdl_screen_pictures.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_textures.h"
 #include "platform/visibility.h"
@@ -45,6 +46,7 @@ class SdlRenderer {
     int widgets = 0;
     int cachedCanvases = 0;  // screen canvases drawn from their picture
     int canvasRedraws = 0;   // canvas pictures made this frame
+    int turned = 0;          // pictures drawn turned or mirrored
   };
   // Frames a screen canvas must stay unchanged before it is drawn from a picture.
   static constexpr int kSteadyFrames = 30;
@@ -58,9 +60,12 @@ class SdlRenderer {
   void drawFrame(Engine& engine, int width, int height);
   const Stats& stats() const { return stats_; }
   SdlTextureCache& textures() { return textures_; }
+  const SdlScreenPictures& screenPictures() const { return pictures_; }
   // Static sprites are batched, and canvases cached, only when the renderer can draw into textures.
   bool batching() const { return batching_; }
   void setBatching(bool on) { batching_ = on && targetsSupported_; }
+  // The pixel format of what frames are drawn into: pictures kept in it copy fastest.
+  void setFrameFormat(uint32_t format) { frameFormat_ = format; }
 
  private:
   // Particles are drawing only: they draw from a source of their own, so a run in a
@@ -83,6 +88,7 @@ class SdlRenderer {
   struct Batch {
     SDL_Texture* tex = nullptr;
     int texW = 0, texH = 0;
+    uint32_t format = 0;
     glm::vec4 bounds{0, 0, 0, 0};  // x, z, w, d in the world
     uint64_t version = 0;          // of the group when drawn
     bool built = false;
@@ -147,10 +153,28 @@ class SdlRenderer {
   void drawScreenCanvas(Canvas& root, int width, int height, const WorldView* view);
   bool paintCache(CanvasCache& c, int width, int height);
   void fillQuad(Vec2 centre, Vec2 size, float angle, SDL_Color c);
+  // A copy on whole pixels; for the software renderer cut where it crosses the
+  // target's edge, which that renderer would otherwise scale through a
+  // temporary surface of the whole copy's size.
+  void copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst);
+  // A picture (tex, the copy of t) scaled to dst, mirrored and turned `angle`
+  // degrees clockwise about centre (from dst's top-left; null: its middle),
+  // tinted by mod. The software renderer copies it from a picture of that look.
+  void drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
+                   float angle, const SDL_FPoint* centre, bool flipX, bool flipY, SDL_Color mod, bool opaque);
+  // A batch's picture scaled through a picture of the view's size, so the
+  // software renderer scales it as it is and blends it unscaled.
+  void copyThroughScratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
 
   SDL_Renderer* renderer_;
   SdlTextureCache textures_;
   SdlText text_;
+  SdlScreenPictures pictures_;
+  std::shared_ptr<Texture> white_;  // turned fills are turned copies of one white texel
+  bool software_ = false;
+  uint32_t frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* scratch_ = nullptr;
+  int scratchW_ = 0, scratchH_ = 0;
   bool targetsSupported_ = false;
   bool batching_ = true;
   SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;  // where the renderer has it
