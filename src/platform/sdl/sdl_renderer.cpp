@@ -203,7 +203,7 @@ void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* te
   SDL_RenderCopyExF(renderer_, tex, src, &d, angle, centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::copyThroughScratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+void SdlRenderer::copyThroughScratch(SDL_Texture* tex, const std::vector<Piece>& parts) {
   SDL_Rect view{0, 0, 0, 0};
   SDL_RenderGetViewport(renderer_, &view);
   if (!scratch_ || scratchW_ < view.w || scratchH_ < view.h) {
@@ -211,31 +211,33 @@ void SdlRenderer::copyThroughScratch(SDL_Texture* tex, const SDL_Rect& src, cons
     scratchW_ = std::max(scratchW_, view.w);
     scratchH_ = std::max(scratchH_, view.h);
     scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
-    if (!scratch_) {
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      copy(tex, &src, dst);
-      return;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
   }
-  const SDL_Rect at = wholeRect(snapped(dst));
-  Span xs[3], ys[3];
-  const int nx = spansWithin(src.x, src.w, at.x, at.w, view.w, xs);
-  const int ny = spansWithin(src.y, src.h, at.y, at.h, view.h, ys);
-  if (nx == 0 || ny == 0) return;
-  // The parts side by side in the scratch picture, then that copied back at its own size.
+  if (!scratch_) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (const Piece& p : parts)
+      copy(tex, &p.src,
+           {static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
+            static_cast<float>(p.dst.h)});
+    return;
+  }
+  // Each piece (cut at the view's edge) scaled into the scratch picture where it
+  // goes in the frame, then copied from there at its own size.
+  pieces_.clear();
+  for (const Piece& p : parts) {
+    Span xs[3], ys[3];
+    const int nx = spansWithin(p.src.x, p.src.w, p.dst.x, p.dst.w, view.w, xs);
+    const int ny = spansWithin(p.src.y, p.src.h, p.dst.y, p.dst.h, view.h, ys);
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        pieces_.push_back({{xs[i].s, ys[j].s, xs[i].sn, ys[j].sn}, {xs[i].d, ys[j].d, xs[i].dn, ys[j].dn}});
+  }
+  if (pieces_.empty()) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, scratch_);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const SDL_Rect part{xs[i].s, ys[j].s, xs[i].sn, ys[j].sn};
-      const SDL_Rect to{xs[i].d - xs[0].d, ys[j].d - ys[0].d, xs[i].dn, ys[j].dn};
-      SDL_RenderCopy(renderer_, tex, &part, &to);
-    }
+  for (const Piece& p : pieces_) SDL_RenderCopy(renderer_, tex, &p.src, &p.dst);
   SDL_SetRenderTarget(renderer_, previous);
-  const SDL_Rect drawn{0, 0, xs[nx - 1].d + xs[nx - 1].dn - xs[0].d, ys[ny - 1].d + ys[ny - 1].dn - ys[0].d};
-  const SDL_Rect to{xs[0].d, ys[0].d, drawn.w, drawn.h};
-  SDL_RenderCopy(renderer_, scratch_, &drawn, &to);
+  for (const Piece& p : pieces_) SDL_RenderCopy(renderer_, scratch_, &p.dst, &p.dst);
 }
 
 void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
@@ -353,6 +355,20 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
     const SpriteEntry& e = index.entry(m);
     drawSprite(*e.sprite, e.seen, e.angle, local);
   }
+  b.filled.clear();
+  if (software_ && !b.opaque) {
+    // Which cells hold anything: the empty ones (rock, a wall layer's open floor) are passed over.
+    pixels_.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0) {
+      b.cellsX = (w + kCell - 1) / kCell;
+      b.cellsY = (h + kCell - 1) / kCell;
+      b.filled.assign(static_cast<size_t>(b.cellsX) * b.cellsY, 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (pixels_[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0)
+            b.filled[static_cast<size_t>(y / kCell) * b.cellsX + x / kCell] = 1;
+    }
+  }
   SDL_SetRenderTarget(renderer_, previous);
 }
 
@@ -374,10 +390,31 @@ void SdlRenderer::drawBatch(const Batch& b, const WorldView& view) {
   float s = view.scale() / ppu;
   float dl = std::round(tl.x), dtop = std::round(tl.y);
   SDL_FRect d{dl, dtop, std::round(tl.x + src.w * s) - dl, std::round(tl.y + src.h * s) - dtop};
-  if (software_ && !b.opaque)
-    copyThroughScratch(b.tex, src, d);
-  else
+  if (!software_ || b.opaque || b.filled.empty()) {
     copy(b.tex, &src, d);
+    return;
+  }
+  // Runs of filled cells along each row of cells, each placed where the whole copy puts its texels.
+  const SDL_Rect at = wholeRect(snapped(d));
+  auto px = [&](int t) {
+    return at.x + static_cast<int>((static_cast<int64_t>(t - src.x) * at.w * 2 + src.w) / (2 * int64_t{src.w}));
+  };
+  auto py = [&](int t) {
+    return at.y + static_cast<int>((static_cast<int64_t>(t - src.y) * at.h * 2 + src.h) / (2 * int64_t{src.h}));
+  };
+  parts_.clear();
+  for (int cy = src.y / kCell; cy < b.cellsY && cy * kCell < src.y + src.h; ++cy) {
+    const int t0 = std::max(src.y, cy * kCell), t1 = std::min(src.y + src.h, (cy + 1) * kCell);
+    for (int cx = src.x / kCell; cx < b.cellsX && cx * kCell < src.x + src.w; ++cx) {
+      if (!b.filled[static_cast<size_t>(cy) * b.cellsX + cx]) continue;
+      int end = cx + 1;
+      while (end < b.cellsX && end * kCell < src.x + src.w && b.filled[static_cast<size_t>(cy) * b.cellsX + end]) ++end;
+      const int s0 = std::max(src.x, cx * kCell), s1 = std::min(src.x + src.w, end * kCell);
+      parts_.push_back({{s0, t0, s1 - s0, t1 - t0}, {px(s0), py(t0), px(s1) - px(s0), py(t1) - py(t0)}});
+      cx = end;
+    }
+  }
+  copyThroughScratch(b.tex, parts_);
 }
 
 void SdlRenderer::drawParticles(ParticleEmitter& p, const WorldView& view, float dt, Engine& engine) {
@@ -695,17 +732,20 @@ bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
     return true;
   }
   SDL_Rect area{ax0, ay0, ax1 - ax0, ay1 - ay0};
+  // The software renderer blends this channel order onto the screen fastest.
+  const uint32_t format =
+      software_ ? static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888) : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32);
   if (!c.work || c.area.w != area.w || c.area.h != area.h) {
     if (c.shown && c.shown != c.work) SDL_DestroyTexture(c.shown);
     if (c.work) SDL_DestroyTexture(c.work);
     c.shown = nullptr;
-    c.work = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    c.work = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
     if (!c.work) return false;
     SDL_SetTextureScaleMode(c.work, SDL_ScaleModeNearest);
     if (premultiplied_ != SDL_BLENDMODE_INVALID && SDL_SetTextureBlendMode(c.work, premultiplied_) == 0) {
       c.shown = c.work;
     } else {
-      c.shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+      c.shown = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
       if (!c.shown) return false;
       SDL_SetTextureScaleMode(c.shown, SDL_ScaleModeNearest);
       SDL_SetTextureBlendMode(c.shown, SDL_BLENDMODE_BLEND);
@@ -722,10 +762,11 @@ bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
     // Blending into a clear picture leaves its colours multiplied by their
     // coverage; a renderer without that blend mode gets them divided back.
     pixels_.resize(static_cast<size_t>(area.w) * area.h * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), area.w * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, format, pixels_.data(), area.w * 4) != 0) {
       SDL_SetRenderTarget(renderer_, previous);
       return false;
     }
+    // Alpha is the fourth byte in either channel order.
     for (size_t i = 0; i < pixels_.size(); i += 4) {
       unsigned a = pixels_[i + 3];
       if (a == 0 || a == 255) continue;
@@ -733,6 +774,24 @@ bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
         pixels_[i + k] = static_cast<uint8_t>(std::min(255u, (pixels_[i + k] * 255u + a / 2) / a));
     }
     SDL_UpdateTexture(c.shown, nullptr, pixels_.data(), area.w * 4);
+    // The runs of cells along each row of cells that hold anything: a heads-up
+    // display keeps to the corners of a picture as large as the screen.
+    c.filled.clear();
+    for (int y0 = 0; y0 < area.h; y0 += kCell) {
+      const int y1 = std::min(area.h, y0 + kCell);
+      int run = -1;
+      for (int x0 = 0; x0 < area.w + kCell; x0 += kCell) {
+        bool any = false;
+        for (int y = y0; y < y1 && x0 < area.w && !any; ++y)
+          for (int x = x0; x < std::min(area.w, x0 + kCell) && !any; ++x)
+            any = pixels_[(static_cast<size_t>(y) * area.w + x) * 4 + 3] != 0;
+        if (any && run < 0) run = x0;
+        if (!any && run >= 0) {
+          c.filled.push_back({run, y0, std::min(area.w, x0) - run, y1 - y0});
+          run = -1;
+        }
+      }
+    }
   }
   SDL_SetRenderTarget(renderer_, previous);
   c.valid = true;
@@ -767,6 +826,13 @@ void SdlRenderer::drawScreenCanvas(Canvas& root, int width, int height, const Wo
   }
   ++stats_.cachedCanvases;
   if (c.area.w <= 0 || c.area.h <= 0) return;
+  if (c.shown != c.work) {
+    for (const SDL_Rect& r : c.filled) {
+      const SDL_Rect to{r.x + c.area.x, r.y + c.area.y, r.w, r.h};
+      SDL_RenderCopy(renderer_, c.shown, &r, &to);
+    }
+    return;
+  }
   SDL_Rect dst = c.area;
   SDL_RenderCopy(renderer_, c.shown, nullptr, &dst);
 }

@@ -94,6 +94,13 @@ class SdlRenderer {
     bool built = false;
     bool opaque = false;
     uint64_t seenFrame = 0;
+    // Software drawing: which cells of kCell x kCell texels hold anything, row by row.
+    std::vector<uint8_t> filled;
+    int cellsX = 0, cellsY = 0;
+  };
+  // A part of a picture and where it goes, in whole pixels.
+  struct Piece {
+    SDL_Rect src, dst;
   };
 
   // One step of drawing a widget, in window pixels (top-left origin). What it
@@ -131,9 +138,13 @@ class SdlRenderer {
     SDL_Texture* work = nullptr;   // drawn into
     SDL_Texture* shown = nullptr;  // what is copied to the frame (work itself where premultiplied blending exists)
     SDL_Rect area{0, 0, 0, 0};
+    // Software drawing: the parts of the picture that hold anything (within area).
+    std::vector<SDL_Rect> filled;
     bool valid = false;
     uint64_t seenFrame = 0;
   };
+  // Software drawing skips the empty cells of batches and canvas pictures.
+  static constexpr int kCell = 16;
 
   // --- the world
   void collect(Engine& engine, SpriteIndex& index, const WorldView& view);
@@ -162,9 +173,9 @@ class SdlRenderer {
   // tinted by mod. The software renderer copies it from a picture of that look.
   void drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
                    float angle, const SDL_FPoint* centre, bool flipX, bool flipY, SDL_Color mod, bool opaque);
-  // A batch's picture scaled through a picture of the view's size, so the
-  // software renderer scales it as it is and blends it unscaled.
-  void copyThroughScratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
+  // Parts of a picture scaled through a picture of the view's size, so the
+  // software renderer scales them as they are and blends them unscaled.
+  void copyThroughScratch(SDL_Texture* tex, const std::vector<Piece>& parts);
 
   SDL_Renderer* renderer_;
   SdlTextureCache textures_;
@@ -195,6 +206,7 @@ class SdlRenderer {
   std::vector<DrawOp> ops_;
   std::vector<uint8_t> covered_;
   std::vector<uint8_t> pixels_;
+  std::vector<Piece> parts_, pieces_;
   Stats stats_;
   uint64_t frame_ = 0;
 };
