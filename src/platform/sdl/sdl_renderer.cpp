@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/canvas_layout.h"
 #include "platform/components/particles.h"
@@ -87,6 +88,21 @@ int spansWithin(int s, int sn, int d, int dn, int limit, Span out[3]) {
   if (b > a) out[n++] = {s + a, b - a, at(a), at(b) - at(a)};
   if (b < sn && at(b) < limit) out[n++] = {s + b, 1, at(b), limit - at(b)};
   return n;
+}
+
+// The one colour of every texel in `part` (rows from the top), if they share one;
+// larger parts are not looked through.
+bool oneColour(const Texture& t, const SDL_Rect& part, uint32_t& rgba) {
+  if (static_cast<int64_t>(part.w) * part.h > 4096 || part.x < 0 || part.y < 0 || part.x + part.w > t.width() ||
+      part.y + part.h > t.height())
+    return false;
+  const uint8_t* px = t.bytes().data();
+  const int bottom = t.height() - part.y - part.h;
+  std::memcpy(&rgba, px + (static_cast<size_t>(bottom) * t.width() + part.x) * 4, 4);
+  for (int y = bottom; y < bottom + part.h; ++y)
+    for (int x = part.x; x < part.x + part.w; ++x)
+      if (std::memcmp(&rgba, px + (static_cast<size_t>(y) * t.width() + x) * 4, 4) != 0) return false;
+  return true;
 }
 
 SDL_Rect wholeRect(const SDL_FRect& r) {
@@ -180,6 +196,23 @@ void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* te
   const SDL_Rect& part = src ? *src : whole;
   SDL_Texture* picture = nullptr;
   SDL_Rect placed{0, 0, 0, 0};
+  uint32_t rgba = 0;
+  if (software_ && !turned && (part.w != static_cast<int>(d.w) || part.h != static_cast<int>(d.h)) &&
+      oneColour(*t, part, rgba)) {
+    // A picture of one colour stretched (a panel's middle) is a filled rectangle, which
+    // the software renderer fills far faster, without blending where it is opaque.
+    uint8_t c[4];
+    std::memcpy(c, &rgba, 4);
+    auto times = [](unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+    const uint8_t alpha = times(c[3], mod.a);
+    if (alpha == 0) return;
+    SDL_SetRenderDrawColor(renderer_, times(c[0], mod.r), times(c[1], mod.g), times(c[2], mod.b), alpha);
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect at = wholeRect(d);
+    SDL_RenderFillRect(renderer_, &at);
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   if (software_ && (turned || part.w != static_cast<int>(d.w) || part.h != static_cast<int>(d.h))) {
     const SDL_FPoint c = centre ? *centre : SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
     picture = pictures_.get(t, part, static_cast<int>(d.w), static_cast<int>(d.h), c, angle, flipX, flipY, placed);

@@ -30,7 +30,9 @@ SDL_Texture* SdlScreenPictures::get(const std::shared_ptr<Texture>& t, const SDL
   const int turn = 360 * static_cast<int>(std::lround(1.0f / kAngleStep));
   int steps = static_cast<int>(std::lround(angle / kAngleStep)) % turn;
   if (steps < 0) steps += turn;
-  const Key key{t.get(), t->version(), src.x, src.y, src.w, src.h, w, h, centre.x, centre.y, steps, flipX, flipY};
+  // An unturned picture does not depend on the centre.
+  const SDL_FPoint c = steps == 0 ? SDL_FPoint{0, 0} : centre;
+  const Key key{t.get(), t->version(), src.x, src.y, src.w, src.h, w, h, c.x, c.y, steps, flipX, flipY};
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     if (!it->second.source.owner_before(t) && !t.owner_before(it->second.source)) {
@@ -67,8 +69,27 @@ SDL_Texture* SdlScreenPictures::get(const std::shared_ptr<Texture>& t, const SDL
   // ARGB8888, the channel order of the screen's surfaces.
   const std::vector<uint8_t>& px = t->bytes();
   const int tw = t->width(), th = t->height();
+  auto argb = [](const uint8_t* p) {
+    return (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
+  };
   scratch_.assign(static_cast<size_t>(bw) * bh, 0);
-  for (int y = 0; y < bh; ++y) {
+  if (steps == 0) {
+    // Unturned (mirrored or not): whole texels by whole pixels.
+    for (int y = 0; y < bh; ++y) {
+      int v = std::min(src.h - 1, static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * src.h / (2 * int64_t{h})));
+      if (flipY) v = src.h - 1 - v;
+      const int ty = th - 1 - (src.y + v);
+      if (ty < 0 || ty >= th) continue;
+      uint32_t* out = scratch_.data() + static_cast<size_t>(y) * bw;
+      for (int x = 0; x < bw; ++x) {
+        int u = std::min(src.w - 1, static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * src.w / (2 * int64_t{w})));
+        if (flipX) u = src.w - 1 - u;
+        const int tx = src.x + u;
+        if (tx >= 0 && tx < tw) out[x] = argb(px.data() + (static_cast<size_t>(ty) * tw + tx) * 4);
+      }
+    }
+  }
+  for (int y = 0; y < bh && steps != 0; ++y) {
     const double dy = by + y + 0.5 - centre.y;
     for (int x = 0; x < bw; ++x) {
       const double dx = bx + x + 0.5 - centre.x;

@@ -139,6 +139,88 @@ TEST(SdlFrontEnd, HigherSpritesDrawOnTopAndPivotTintAndMirrorApply) {
   EXPECT_EQ(DrawRig::at(f, 84, 48), kRed);
 }
 
+// A 2 x 2 texel picture turned and mirrored: each texel lands in the quarter the
+// turn takes it to, the same again when the kept picture of that look is drawn.
+TEST(SdlFrontEnd, TurnedAndMirroredSpritesPutEachTexelWhereTheTurnTakesIt) {
+  const rd::Color kWhite{1, 1, 1, 1};
+  // Texels: bottom-left red, bottom-right green, top-left blue, top-right white.
+  // Expected, clockwise from the screen's top-left quarter.
+  struct Case {
+    float angle;
+    bool flipX;
+    rd::Color quarters[4];
+  };
+  const Case cases[] = {
+      {0, false, {kBlue, kWhite, kGreen, kRed}},   {90, false, {kRed, kBlue, kWhite, kGreen}},
+      {180, false, {kGreen, kRed, kBlue, kWhite}}, {270, false, {kWhite, kGreen, kRed, kBlue}},
+      {0, true, {kWhite, kBlue, kRed, kGreen}},    {90, true, {kGreen, kWhite, kBlue, kRed}},
+  };
+  for (const Case& c : cases) {
+    DrawRig rig;
+    auto* r = rig.sprite({0, 1, 0}, kRed, 2, 2, 0.25f);  // 8 x 8 units: 64 pixels round (80, 48)
+    r->texture->setPixel(1, 0, kGreen);
+    r->texture->setPixel(0, 1, kBlue);
+    r->texture->setPixel(1, 1, kWhite);
+    r->texture->apply();
+    r->flipX = c.flipX;
+    r->transform().setLocalEulerAngles({90, c.angle, 0});
+    for (int pass = 0; pass < 2; ++pass) {
+      auto f = rig.frame();
+      const int at[4][2] = {{64, 32}, {96, 32}, {96, 64}, {64, 64}};
+      for (int q = 0; q < 4; ++q)
+        EXPECT_EQ(DrawRig::at(f, at[q][0], at[q][1]), c.quarters[q])
+            << "turned " << c.angle << (c.flipX ? " mirrored" : "") << ", quarter " << q << ", pass " << pass;
+      // The corners of the square are whole.
+      EXPECT_EQ(DrawRig::at(f, 48, 16), c.quarters[0]);
+      EXPECT_EQ(DrawRig::at(f, 111, 79), c.quarters[2]);
+      EXPECT_EQ(DrawRig::at(f, 47, 16), (rd::Color{0, 0, 0, 1}));
+    }
+  }
+}
+
+// A scaled sprite that the frame's edge cuts shows each texel where it falls,
+// however far across the edge it reaches: alone, and in a static batch that
+// covers itself (copied as it is) or does not (blended).
+TEST(SdlFrontEnd, ASpriteAcrossTheFramesEdgeShowsEachTexelWhereItFalls) {
+  // 10 x 10 texels, striped by column and by row, at 3.2 pixels a texel.
+  const rd::Color kYellow{1, 1, 0, 1};
+  const rd::Color stripes[4] = {kRed, kGreen, kBlue, kYellow};
+  enum class Kind { Alone, OpaqueBatch, BlendedBatch };
+  for (Kind kind : {Kind::Alone, Kind::OpaqueBatch, Kind::BlendedBatch})
+    for (float across : {0.3f, 1.7f, 4.5f, 8.6f}) {  // texels beyond the left and top edges
+      DrawRig rig;
+      auto* r = rig.sprite({0, 1, 0}, kRed, 10, 10, 2.5f);
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) r->texture->setPixel(x, y, stripes[(x + 2 * (9 - y)) % 4]);
+      if (kind == Kind::BlendedBatch) r->texture->setPixel(9, 0, {0, 0, 0, 0});  // the bottom-right texel
+      r->texture->apply();
+      r->isStatic = kind != Kind::Alone;
+      // Its top-left corner on the world's texel grid (as batches keep it), the
+      // camera moved so the frame's top-left corner lies `across` texels inside.
+      r->pivot = {0, 1};
+      r->transform().localPosition = {-11.2f, 1, 8.4f};
+      rig.engine->findWithTag("MainCamera")->transform.localPosition = {-1.2f + across * 0.4f, 10,
+                                                                        2.4f - across * 0.4f};
+      const float texel = 3.2f;
+      auto f = rig.frame();
+      int wrong = 0, checked = 0;
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 160; ++x) {
+          const float u = (x + 0.5f) / texel + across, v = (y + 0.5f) / texel + across;
+          if (u >= 10 || v >= 10 || (u >= 9 && v >= 9)) continue;
+          // Pixels near a texel's edge may round either way.
+          if (std::fabs(u - std::round(u)) * texel < 0.6f || std::fabs(v - std::round(v)) * texel < 0.6f) continue;
+          ++checked;
+          wrong += !(DrawRig::at(f, x, y) == stripes[(static_cast<int>(u) + 2 * static_cast<int>(v)) % 4]);
+        }
+      EXPECT_GT(checked, 0);
+      EXPECT_EQ(wrong, 0) << "kind " << static_cast<int>(kind) << ", " << across << " texels across the edge";
+      if (kind != Kind::Alone) {
+        EXPECT_EQ(rig.backend->renderer()->stats().batches, 1);
+      }
+    }
+}
+
 TEST(SdlFrontEnd, PixelChangesShowOnlyAfterApplyAndUploadOnlyWhatChanged) {
   DrawRig rig;
   auto* r = rig.sprite({0, 1, 0}, kRed, 16, 16, 8);  // 16 px picture over 2 units
@@ -155,8 +237,9 @@ TEST(SdlFrontEnd, PixelChangesShowOnlyAfterApplyAndUploadOnlyWhatChanged) {
 }
 
 TEST(SdlFrontEnd, StaticBatchesDrawLikeSingleSpritesAndFollowChanges) {
-  // A 20 x 20 floor of 16 px tiles, two colours in a pattern, drawn both ways.
-  auto drawFloor = [](bool batched, bool changeOne) {
+  // A 20 x 20 floor of 16 px tiles, two colours in a pattern, drawn both ways;
+  // with holes, the batches are blended and their empty cells passed over.
+  auto drawFloor = [](bool batched, bool changeOne, bool holes) {
     DrawRig rig;
     auto a = rd::Texture::create(16, 16), b = rd::Texture::create(16, 16);
     a->fill(kRed);
@@ -165,6 +248,7 @@ TEST(SdlFrontEnd, StaticBatchesDrawLikeSingleSpritesAndFollowChanges) {
     std::vector<rd::SpriteRenderer*> tiles;
     for (int r = 0; r < 20; ++r)
       for (int c = 0; c < 20; ++c) {
+        if (holes && (r < 8 || (r * 5 + c) % 7 == 0) && r * 20 + c != 210) continue;
         auto* t = rig.sprite({2.0f * r - 19, 1, 2.0f * c - 19}, kRed, 1, 1);
         t->texture = (r * 7 + c * 3) % 5 ? a : b;
         t->pixelsPerUnit = 8;
@@ -184,8 +268,8 @@ TEST(SdlFrontEnd, StaticBatchesDrawLikeSingleSpritesAndFollowChanges) {
       EXPECT_EQ(stats.batchRebuilds, 0);  // nothing changed
     }
     if (changeOne) {
-      tiles[210]->texture = b;  // near the middle, both in one batch
-      tiles[211]->entity().setActive(false);
+      tiles[tiles.size() / 2]->texture = b;  // near the middle, both in one batch
+      tiles[tiles.size() / 2 + 1]->entity().setActive(false);
       rig.frame();
       if (batched) {
         EXPECT_EQ(stats.batchRebuilds, 1);
@@ -193,14 +277,15 @@ TEST(SdlFrontEnd, StaticBatchesDrawLikeSingleSpritesAndFollowChanges) {
     }
     return rig.frame();
   };
-  for (bool change : {false, true}) {
-    auto single = drawFloor(false, change), batched = drawFloor(true, change);
-    ASSERT_TRUE(single && batched);
-    int differ = 0;
-    for (int y = 0; y < 96; ++y)
-      for (int x = 0; x < 160; ++x) differ += !(single->getPixel(x, y) == batched->getPixel(x, y));
-    EXPECT_EQ(differ, 0) << (change ? "after a change" : "as built");
-  }
+  for (bool holes : {false, true})
+    for (bool change : {false, true}) {
+      auto single = drawFloor(false, change, holes), batched = drawFloor(true, change, holes);
+      ASSERT_TRUE(single && batched);
+      int differ = 0;
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 160; ++x) differ += !(single->getPixel(x, y) == batched->getPixel(x, y));
+      EXPECT_EQ(differ, 0) << (change ? "after a change" : "as built") << (holes ? ", with holes" : "");
+    }
 }
 
 // A content folder that holds only a font, the system's copy of the game's typeface.
@@ -376,6 +461,42 @@ TEST(SdlFrontEnd, SteadyCanvasesDrawFromTheirPictureAndFollowChanges) {
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 160; ++x) differ += !(changed->getPixel(x, y) == cached->getPixel(x, y));
   EXPECT_GT(differ, 20) << "the new text shows at once";
+}
+
+// A steady heads-up display keeps to the corners of a picture as large as the
+// screen: drawn from that picture, it looks as its widgets drawn one by one.
+TEST(SdlFrontEnd, ASteadyCanvasWithWidgetsInItsCornersDrawsFromItsPictureAsItself) {
+  DrawRig rig({}, 150, 90);  // neither side a whole number of cells
+  rig.engine->findWithTag("MainCamera")->get<rd::Camera>()->backgroundColor = {0, 0, 0.5f, 1};
+  rd::Entity* canvas = rig.engine->createEntity("ui");
+  canvas->add<rd::Canvas>();
+  canvas->add<rd::RectTransform>();
+  // Sizes and places off the 16-pixel cells.
+  const struct {
+    rd::Vec2 at, size;
+    rd::Color color;
+  } widgets[] = {{{-361, 203}, {77, 73}, {1, 0.5f, 0, 0.6f}},
+                 {{372, -215}, {55, 49}, kGreen},
+                 {{381, 222}, {37, 35}, {1, 1, 1, 0.3f}},
+                 {{-2, -1}, {23, 29}, kRed}};
+  for (const auto& w : widgets) {
+    rd::Entity* e = rig.engine->createEntity("w", canvas);
+    auto* rt = e->add<rd::RectTransform>();
+    rt->anchoredPosition = w.at;
+    rt->sizeDelta = w.size;
+    e->add<rd::Image>()->color = w.color;
+  }
+  auto direct = rig.frame();
+  rig.engine->runFrames(rd::SdlRenderer::kSteadyFrames);
+  auto cached = rig.frame();
+  EXPECT_EQ(rig.backend->renderer()->stats().cachedCanvases, 1);
+  int off = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 150; ++x) {
+      rd::Color a = direct->getPixel(x, y), b = cached->getPixel(x, y);
+      off += std::abs(a.r8() - b.r8()) > 1 || std::abs(a.g8() - b.g8()) > 1 || std::abs(a.b8() - b.b8()) > 1;
+    }
+  EXPECT_EQ(off, 0);
 }
 
 TEST(SdlFrontEnd, ParticlesDrawAndOnlyTheDrawingSideTakesRandomDraws) {
