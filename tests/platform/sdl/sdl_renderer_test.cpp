@@ -68,6 +68,16 @@ struct DrawRig {
     EXPECT_TRUE(t) << err;
     return t;
   }
+  // Pixels of two frames more than one shade apart in a channel.
+  static int offByMoreThanAShade(const std::shared_ptr<rd::Texture>& a, const std::shared_ptr<rd::Texture>& b) {
+    int off = 0;
+    for (int y = 0; y < a->height(); ++y)
+      for (int x = 0; x < a->width(); ++x) {
+        rd::Color p = a->getPixel(x, y), q = b->getPixel(x, y);
+        off += std::abs(p.r8() - q.r8()) > 1 || std::abs(p.g8() - q.g8()) > 1 || std::abs(p.b8() - q.b8()) > 1;
+      }
+    return off;
+  }
   // Screen pixel from the top-left, as the tests reason about the window.
   static rd::Color at(const std::shared_ptr<rd::Texture>& f, int x, int yFromTop) {
     return f->getPixel(x, f->height() - 1 - yFromTop);
@@ -447,13 +457,7 @@ TEST(SdlFrontEnd, SteadyCanvasesDrawFromTheirPictureAndFollowChanges) {
   rig.engine->runFrames(rd::SdlRenderer::kSteadyFrames);
   auto cached = rig.frame();
   EXPECT_EQ(stats.cachedCanvases, 1);
-  int off = 0;
-  for (int y = 0; y < 96; ++y)
-    for (int x = 0; x < 160; ++x) {
-      rd::Color a = direct->getPixel(x, y), b = cached->getPixel(x, y);
-      off += std::abs(a.r8() - b.r8()) > 1 || std::abs(a.g8() - b.g8()) > 1 || std::abs(a.b8() - b.b8()) > 1;
-    }
-  EXPECT_EQ(off, 0);
+  EXPECT_EQ(DrawRig::offByMoreThanAShade(direct, cached), 0);
   t->text = "34";
   auto changed = rig.frame();
   EXPECT_EQ(stats.cachedCanvases, 0);
@@ -490,13 +494,7 @@ TEST(SdlFrontEnd, ASteadyCanvasWithWidgetsInItsCornersDrawsFromItsPictureAsItsel
   rig.engine->runFrames(rd::SdlRenderer::kSteadyFrames);
   auto cached = rig.frame();
   EXPECT_EQ(rig.backend->renderer()->stats().cachedCanvases, 1);
-  int off = 0;
-  for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 150; ++x) {
-      rd::Color a = direct->getPixel(x, y), b = cached->getPixel(x, y);
-      off += std::abs(a.r8() - b.r8()) > 1 || std::abs(a.g8() - b.g8()) > 1 || std::abs(a.b8() - b.b8()) > 1;
-    }
-  EXPECT_EQ(off, 0);
+  EXPECT_EQ(DrawRig::offByMoreThanAShade(direct, cached), 0);
 }
 
 TEST(SdlFrontEnd, ParticlesDrawAndOnlyTheDrawingSideTakesRandomDraws) {
