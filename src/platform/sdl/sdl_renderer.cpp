@@ -188,7 +188,7 @@ void SdlRenderer::copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& d
 
 void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* tex, const SDL_Rect* src,
                               const SDL_FRect& dst, float angle, const SDL_FPoint* centre, bool flipX, bool flipY,
-                              SDL_Color mod, bool opaque) {
+                              SDL_Color mod) {
   const bool turned = std::fabs(angle) >= 0.01f || flipX || flipY;
   if (turned) ++stats_.turned;
   const SDL_FRect d = software_ ? snapped(dst) : dst;
@@ -196,6 +196,7 @@ void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* te
   const SDL_Rect& part = src ? *src : whole;
   SDL_Texture* picture = nullptr;
   SDL_Rect placed{0, 0, 0, 0};
+  bool solid = false;
   uint32_t rgba = 0;
   if (software_ && !turned && (part.w != static_cast<int>(d.w) || part.h != static_cast<int>(d.h)) &&
       oneColour(*t, part, rgba)) {
@@ -215,11 +216,11 @@ void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* te
   }
   if (software_ && (turned || part.w != static_cast<int>(d.w) || part.h != static_cast<int>(d.h))) {
     const SDL_FPoint c = centre ? *centre : SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
-    picture = pictures_.get(t, part, static_cast<int>(d.w), static_cast<int>(d.h), c, angle, flipX, flipY, placed);
+    picture =
+        pictures_.get(t, part, static_cast<int>(d.w), static_cast<int>(d.h), c, angle, flipX, flipY, placed, &solid);
   }
   if (picture) {
-    const bool square = std::fabs(std::remainder(angle, 90.0f)) < 0.01f;
-    SDL_SetTextureBlendMode(picture, opaque && square && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(picture, solid && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(picture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(picture, mod.a);
     copy(picture, nullptr,
@@ -284,7 +285,7 @@ void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
     // Its triangles would each blend through a temporary surface.
     if (SDL_Texture* white = textures_.get(white_))
       drawPicture(white_, white, nullptr, {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y}, angle, nullptr,
-                  false, false, col, false);
+                  false, false, col);
     return;
   }
   float a = angle * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
@@ -325,7 +326,7 @@ void SdlRenderer::drawSprite(const SpriteRenderer& r, const SpriteSnapshot& s, f
   const SDL_Color mod{byte(r.color.r), byte(r.color.g), byte(r.color.b), byte(r.color.a)};
   bool fx = r.flipX != (scale.x < 0), fy = r.flipY != (scale.y < 0);
   SDL_FPoint centre{r.pivot.x * pw, (1 - r.pivot.y) * ph};
-  drawPicture(r.texture, tex, &src, dst, angle, &centre, fx, fy, mod, opaque);
+  drawPicture(r.texture, tex, &src, dst, angle, &centre, fx, fy, mod);
 }
 
 void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, Batch& b) {
@@ -373,7 +374,6 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
     if (!b.tex) return;
     SDL_SetTextureScaleMode(b.tex, SDL_ScaleModeNearest);
   }
-  SDL_SetTextureBlendMode(b.tex, b.opaque || software_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   b.bounds = {x0, z0, w / ppu, h / ppu};
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, b.tex);
@@ -402,6 +402,9 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
             b.filled[static_cast<size_t>(y / kCell) * b.cellsX + x / kCell] = 1;
     }
   }
+  // A blended batch that the software renderer draws cell by cell goes through the
+  // scratch picture as it is.
+  SDL_SetTextureBlendMode(b.tex, b.opaque || !b.filled.empty() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
 }
 
@@ -705,8 +708,7 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
       }
       continue;
     }
-    bool opaque = false;
-    SDL_Texture* tex = textures_.get(op.image->texture, &opaque);
+    SDL_Texture* tex = textures_.get(op.image->texture);
     if (!tex) continue;
     const SDL_Color mod = sdlColor(op.color, op.alpha);
     if (op.kind == OpKind::Slices) {
@@ -727,13 +729,13 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
             SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             SDL_FRect d{ex[i], ey[j], ex[i + 1] - ex[i], ey[j + 1] - ey[j]};
             if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0)
-              drawPicture(op.image->texture, tex, &s, d, 0, nullptr, false, false, mod, opaque);
+              drawPicture(op.image->texture, tex, &s, d, 0, nullptr, false, false, mod);
           }
         continue;
       }
     }
     drawPicture(op.image->texture, tex, nullptr, op.angle == 0 ? snapped(box) : box, op.angle, nullptr, false, false,
-                mod, opaque);
+                mod);
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }

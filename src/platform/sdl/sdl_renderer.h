@@ -172,7 +172,7 @@ class SdlRenderer {
   // degrees clockwise about centre (from dst's top-left; null: its middle),
   // tinted by mod. The software renderer copies it from a picture of that look.
   void drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
-                   float angle, const SDL_FPoint* centre, bool flipX, bool flipY, SDL_Color mod, bool opaque);
+                   float angle, const SDL_FPoint* centre, bool flipX, bool flipY, SDL_Color mod);
   // Parts of a picture scaled through a picture of the view's size, so the
   // software renderer scales them as they are and blends them unscaled.
   void copyThroughScratch(SDL_Texture* tex, const std::vector<Piece>& parts);

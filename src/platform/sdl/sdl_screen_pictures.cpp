@@ -25,7 +25,8 @@ size_t SdlScreenPictures::KeyHash::operator()(const Key& k) const {
 }
 
 SDL_Texture* SdlScreenPictures::get(const std::shared_ptr<Texture>& t, const SDL_Rect& src, int w, int h,
-                                    SDL_FPoint centre, float angle, bool flipX, bool flipY, SDL_Rect& placed) {
+                                    SDL_FPoint centre, float angle, bool flipX, bool flipY, SDL_Rect& placed,
+                                    bool* solid) {
   if (!t || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
   const int turn = 360 * static_cast<int>(std::lround(1.0f / kAngleStep));
   int steps = static_cast<int>(std::lround(angle / kAngleStep)) % turn;
@@ -38,6 +39,7 @@ SDL_Texture* SdlScreenPictures::get(const std::shared_ptr<Texture>& t, const SDL
     if (!it->second.source.owner_before(t) && !t.owner_before(it->second.source)) {
       it->second.lastUsed = frame_;
       placed = it->second.placed;
+      if (solid) *solid = it->second.solid;
       return it->second.tex;
     }
     drop(it);
@@ -114,10 +116,12 @@ SDL_Texture* SdlScreenPictures::get(const std::shared_ptr<Texture>& t, const SDL
   e.source = t;
   e.tex = tex;
   e.placed = {bx, by, bw, bh};
+  e.solid = std::all_of(scratch_.begin(), scratch_.end(), [](uint32_t p) { return p >> 24 == 255; });
   e.lastUsed = frame_;
   pixels_ += static_cast<size_t>(bw) * bh;
   trim();
   placed = e.placed;
+  if (solid) *solid = e.solid;
   return tex;
 }
 

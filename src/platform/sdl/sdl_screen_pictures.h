@@ -36,9 +36,11 @@ class SdlScreenPictures {
   // The picture of `src` (texels, rows from the top) drawn `w` x `h` pixels,
   // mirrored, then turned `angle` degrees clockwise about `centre` (pixels from
   // the unturned rectangle's top-left corner). `placed` is where it goes,
-  // relative to that corner. Null if it is too large or cannot be made.
+  // relative to that corner; `solid` whether every pixel of it is opaque (a
+  // turned picture has clear corners, or a clear edge where the turn leaves half
+  // pixels). Null if it is too large or cannot be made.
   SDL_Texture* get(const std::shared_ptr<Texture>& t, const SDL_Rect& src, int w, int h, SDL_FPoint centre, float angle,
-                   bool flipX, bool flipY, SDL_Rect& placed);
+                   bool flipX, bool flipY, SDL_Rect& placed, bool* solid = nullptr);
   // Called once a frame.
   void endFrame();
   size_t size() const { return entries_.size(); }
@@ -61,6 +63,7 @@ class SdlScreenPictures {
     std::weak_ptr<Texture> source;  // a freed texture's address may come back for a new one
     SDL_Texture* tex = nullptr;
     SDL_Rect placed{0, 0, 0, 0};
+    bool solid = false;
     uint64_t lastUsed = 0;
   };
   using Entries = std::unordered_map<Key, Entry, KeyHash>;

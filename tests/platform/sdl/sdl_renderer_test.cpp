@@ -188,6 +188,39 @@ TEST(SdlFrontEnd, TurnedAndMirroredSpritesPutEachTexelWhereTheTurnTakesIt) {
   }
 }
 
+// An opaque sprite turned a quarter about a centre between pixels leaves a half
+// pixel clear along two sides of its kept picture: what lies beneath shows there,
+// in the frame and in a static batch drawn over another.
+TEST(SdlFrontEnd, AQuarterTurnedOpaqueSpriteLeavesWhatLiesBeneathItsEdges) {
+  for (bool batched : {false, true})
+    for (float angle : {90.0f, 270.0f}) {
+      DrawRig rig;
+      rig.engine->findWithTag("MainCamera")->get<rd::Camera>()->backgroundColor = {0, 0, 1, 1};
+      if (batched) {
+        // Beneath, at the same height and drawn first: in the same batch.
+        rig.sprite({0, 1, 0}, kGreen, 48, 48, 8)->isStatic = true;
+      }
+      // 15 x 10 pixels about their middle, (7.5, 5).
+      auto* r = rig.sprite({0, 1, 0}, kRed, 15, 10, 8);
+      r->transform().setLocalEulerAngles({90, angle, 0});
+      r->isStatic = batched;
+      const rd::Color beneath = batched ? kGreen : kBlue;
+      auto f = rig.frame();
+      int stray = 0;
+      for (int y = 30; y < 66; ++y)
+        for (int x = 62; x < 98; ++x) {
+          const rd::Color c = DrawRig::at(f, x, y);
+          stray += !(c == kRed || c == beneath);
+        }
+      EXPECT_EQ(stray, 0) << "turned " << angle << (batched ? ", in a batch" : "");
+      EXPECT_EQ(DrawRig::at(f, 80, 48), kRed);
+      EXPECT_EQ(DrawRig::at(f, 80, 38), beneath) << "beyond the turned sprite's top";
+      if (batched) {
+        EXPECT_EQ(rig.backend->renderer()->stats().batches, 1);
+      }
+    }
+}
+
 // A scaled sprite that the frame's edge cuts shows each texel where it falls,
 // however far across the edge it reaches: alone, and in a static batch that
 // covers itself (copied as it is) or does not (blended).
