@@ -1,0 +1,183 @@
+// The game's own windows (backpack, character screen, keepers, skin editors,
+// services, floor map, dialogue box), with the largest values a save can hold,
+// stay on the screen with every text inside its box at the window sizes a
+// player may have.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/test_aids.h"
+#include "flow/game_settings.h"
+#include "inventory/inventory.h"
+#include "platform/canvas_layout.h"
+#include "platform/components/ui.h"
+#include "platform/entity_ref.h"
+#include "platform/game_services.h"
+#include "player/displayitemsinbp.h"
+#include "presentation/messagebox.h"
+#include "presentation/notices.h"
+#include "state/data.h"
+#include "support/game_fixture.h"
+#include "support/text_fit.h"
+#include "village/DepositScript.h"
+#include "village/greedShop.h"
+
+namespace {
+
+class GameWindowFit : public GameTest {
+ protected:
+  void expectFits(rd::Entity& root, int w, int h) {
+    const std::vector<PlacedWidget> all = placeWidgets(*engine, root);
+    ASSERT_GT(all.size(), 1u);
+    for (const std::string& off : textsOffTheirBoxes(all)) ADD_FAILURE() << off;
+    for (const PlacedWidget& p : all) {
+      if (p.entity == &root || !(p.entity->get<rd::Image>() || !p.text.empty())) continue;
+      // A worn item's mark waits far off the window while its item is not shown.
+      if (auto* rt = p.entity->get<rd::RectTransform>(); rt && rt->anchoredPosition.x >= 2000) continue;
+      EXPECT_TRUE(p.box.x >= -0.5f && p.box.y >= -0.5f && p.box.x + p.box.z <= w + 0.5f &&
+                  p.box.y + p.box.w <= h + 0.5f)
+          << p.path << " off the screen";
+    }
+  }
+  void set(const char* field, const nlohmann::json& value) {
+    std::string why;
+    ASSERT_TRUE(setStateField(field, value, why)) << why;
+  }
+};
+
+struct State {
+  std::string name;
+  std::function<rd::Entity*()> open;
+};
+
+TEST_F(GameWindowFit, EveryGameWindowWithTheLargestValuesFitsAtEveryWindowSize) {
+  newGameToVillage();
+  std::string why;
+  for (const char* kind : {"weapon", "armor", "shield", "helmet", "weapon_bow", "weapon_wand", "weapon"})
+    ASSERT_TRUE(giveItem(*engine, kind, 25000, true, {}, why)) << why;
+  set("level", 25000);
+  set("strength", 10000000);
+  set("endurance", 10000000);
+  set("agility", 200);
+  set("luck", 50);
+  set("remainingsp", 10000000);
+  set("dungeondifficulty", 100000);
+  set("diamonds", 2000000000);
+  set("potions", 2000000000);
+  set("arrows", 2000000000);
+  data::hasActiveQuest = true;
+  data::questItemAmount = 35;
+  data::questItemReqAmount = 35;
+  // Signed in, with the longest scores on both boards.
+  auto& local = dynamic_cast<rd::LocalGameServices&>(*engine->services);
+  local.initialize();
+  local.signIn(nullptr);
+  for (long long score = 24990; score <= 25000; ++score) {
+    local.submitScore(data::experienceLeaderboard, score, nullptr);
+    local.submitScore(data::arenaLeaderboard, 2000000000 - score, nullptr);
+  }
+  runFrames(1);
+
+  auto open = [&](const char* name) { return engine->instantiate(name, rd::Vec3(0, 0, 0)); };
+  std::vector<State> states = {
+      {"character screen", [&] { return open("UI/character_screen"); }},
+      {"hero skin", [&] { return open("createcharui"); }},
+      {"skin artist", [&] { return open("UI/skinArtist"); }},
+      {"item skin", [&] { return open("UI/skinCreator"); }},
+      {"hero skin editor", [&] { return open("UI/skinCreatorCharacter"); }},
+      {"blacksmith", [&] { return open("shop_blacksmith"); }},
+      {"bombs", [&] { return open("shop_bombs"); }},
+      {"epic", [&] { return open("shop_epic"); }},
+      {"potions", [&] { return open("potionShop"); }},
+      {"greed", [&] { return open("greedShop"); }},
+      {"arrows", [&] { return open("arrowShop"); }},
+      {"deposit", [&] { return open("depo_deposit"); }},
+      {"withdraw", [&] { return open("depo_withdraw"); }},
+      {"quest offer", [&] { return open("quest_offer"); }},
+      {"quest done", [&] { return open("quest_completed"); }},
+      {"services", [&] { return open("UI/gameServices"); }},
+      {"leaderboards", [&] { return open("UI/leaderboards"); }},
+      {"map", [&] { return open("map"); }},
+      {"map of a floor", [&] {
+         // The largest floor the dungeon lays, and the longest seed.
+         data::levelName = "dungeon";
+         data::floorSeed = 2147483647;
+         data::currentmap.assign(50, std::vector<int>(50, 1));
+         rd::Entity* w = open("map");
+         runFrames(1);
+         data::levelName = "village";
+         return w;
+       }},
+  };
+  // The windows that show an item with each of the hero's chosen: the epic ones
+  // have the longest descriptions.
+  auto choosing = [&]<class Window>(const char* name, Window*, int slot) {
+    return State{std::string(name) + ", slot " + std::to_string(slot), [&, name, slot] {
+                   rd::Entity* w = open(name);
+                   runFrames(1);
+                   if (w) w->get<Window>()->highlightitem(slot);
+                   return w;
+                 }};
+  };
+  for (int slot = 0; slot < 12; ++slot) {
+    states.push_back(choosing("bpui", static_cast<displayitemsinbp*>(nullptr), slot));
+    states.push_back(choosing("depo_deposit", static_cast<DepositScript*>(nullptr), slot));
+    states.push_back(choosing("greedShop", static_cast<greedShop*>(nullptr), slot));
+  }
+  const std::pair<int, int> windows[] = {{800, 480}, {1280, 720}, {1920, 1080}};
+  for (int gold : {2000000000, -1000000000}) {
+    set("gold", gold);
+    for (const auto& [w, h] : windows) {
+      backend.setSize(w, h);
+      for (const State& s : states) {
+        SCOPED_TRACE(s.name + " at " + std::to_string(w) + "x" + std::to_string(h) + " with " + std::to_string(gold) +
+                     " gold");
+        rd::EntityRef root = s.open();
+        runFrames(2);
+        // In debt, the windows that cost to open close at once.
+        if (!root && gold < 0) continue;
+        ASSERT_TRUE(root) << "closed itself";
+        expectFits(*root, w, h);
+        engine->destroy(root.get());
+        for (rd::Entity* box : engine->findAllWithTag("messagebox")) engine->destroy(box);
+        runFrames(1);
+      }
+    }
+  }
+}
+
+TEST_F(GameWindowFit, TheDialogueBoxHoldsItsLongestTextsAtEveryWindowSizeAndScale) {
+  newGameToVillage();
+  const std::string texts[] = {
+      // The quest giver's greeting, the longest the game says.
+      "Hi! I'm Link, but people call me Url here. I'm jailed here becau.. ehh, whatever. **whispers to "
+      "himself**Noone is listening to this anyway**. Yeah, I'll give you quests. Over and over. **blinks in signal "
+      "that he's being forced to do that**",
+      // Lines of their own, and a word longer than a line.
+      "RUNEDEEP\n\nDesign, code and pixel art:\nthe Runedeep team\n\nThank you for playing!\n"
+      "Supercalifragilisticexpialidocious-Supercalifragilisticexpialidocious",
+  };
+  const std::pair<int, int> windows[] = {{800, 480}, {1280, 720}, {1920, 1080}, {480, 800}};
+  for (const auto& [w, h] : windows) {
+    for (int scale : {0, 75, 100, 150, 200}) {
+      backend.setSize(w, h);
+      settings::set("interfaceScale", scale);
+      for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE("text " + std::to_string(i) + " at " + std::to_string(w) + "x" + std::to_string(h) +
+                     ", scale " + std::to_string(scale));
+        rd::EntityRef box = general_functions::ShowMessage(texts[i]);
+        ASSERT_TRUE(box);
+        runSeconds(6);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->get<messageboxscript>()->message->text, texts[i]) << "typed out";
+        expectFits(*box, w, h);
+        engine->destroy(box.get());
+        runFrames(1);
+      }
+    }
+  }
+}
+
+}  // namespace
