@@ -100,7 +100,8 @@ TEST_F(GameWindowFit, EveryGameWindowWithTheLargestValuesFitsAtEveryWindowSize) 
       {"services", [&] { return open("UI/gameServices"); }},
       {"leaderboards", [&] { return open("UI/leaderboards"); }},
       {"map", [&] { return open("map"); }},
-      {"map of a floor", [&] {
+      {"map of a floor",
+       [&] {
          // The largest floor the dungeon lays, and the longest seed.
          data::levelName = "dungeon";
          data::floorSeed = 2147483647;
@@ -165,8 +166,8 @@ TEST_F(GameWindowFit, TheDialogueBoxHoldsItsLongestTextsAtEveryWindowSizeAndScal
       backend.setSize(w, h);
       settings::set("interfaceScale", scale);
       for (size_t i = 0; i < std::size(texts); ++i) {
-        SCOPED_TRACE("text " + std::to_string(i) + " at " + std::to_string(w) + "x" + std::to_string(h) +
-                     ", scale " + std::to_string(scale));
+        SCOPED_TRACE("text " + std::to_string(i) + " at " + std::to_string(w) + "x" + std::to_string(h) + ", scale " +
+                     std::to_string(scale));
         rd::EntityRef box = general_functions::ShowMessage(texts[i]);
         ASSERT_TRUE(box);
         runSeconds(6);

@@ -129,12 +129,15 @@ std::vector<SdlText::Line> SdlText::layOut(TTF_Font* f, int px, const std::vecto
           if (layLine(f, px, text, start, wordEnd).width > wrapWidth) break;
           fit = at = wordEnd;
         }
+        bool broken = false;
         if (fit == start && start < paraEnd) {
           // Not even one word: as many of its letters as fit, at least one.
           fit = start + 1;
           while (fit < paraEnd && text[fit] != ' ' && layLine(f, px, text, start, fit + 1).width <= wrapWidth) ++fit;
+          broken = fit < paraEnd && text[fit] != ' ';
         }
         lines.push_back(layLine(f, px, text, start, fit));
+        lines.back().brokenWord = broken;
         start = fit;
         while (start < paraEnd && text[start] == ' ') ++start;
         if (start >= paraEnd) break;
@@ -171,7 +174,11 @@ SdlText::Rendered* SdlText::render(const Text& t, int px, int wrapWidth) {
   if (!f) return nullptr;
   const std::vector<Line> lines = layOut(f, px, codepointsOf(t.text), wrapWidth);
   int bodyW = 1;
-  for (const Line& l : lines) bodyW = std::max(bodyW, l.width);
+  bool brokenWord = false;
+  for (const Line& l : lines) {
+    bodyW = std::max(bodyW, l.width);
+    brokenWord = brokenWord || l.brokenWord;
+  }
   const int skip = TTF_FontLineSkip(f);
   const int bodyH = TTF_FontHeight(f) + skip * static_cast<int>(lines.size() - 1);
   const int border = t.outline ? 1 : 0;
@@ -224,6 +231,7 @@ SdlText::Rendered* SdlText::render(const Text& t, int px, int wrapWidth) {
   r.tex = SDL_CreateTextureFromSurface(renderer_, out);
   r.w = out->w;
   r.h = out->h;
+  r.brokenWord = brokenWord;
   r.lastUsed = frame_;
   SDL_FreeSurface(out);
   if (!r.tex) return nullptr;
@@ -239,7 +247,8 @@ SdlText::Rendered* SdlText::place(const Text& t, const SDL_FRect& rect, float pi
   Rendered* r = render(t, px, wrap);
   if (t.bestFit) {
     int minPx = std::max(1, static_cast<int>(std::lround(t.minFontSize * pixelScale)));
-    while (r && px > minPx && (r->h > rect.h || r->w > rect.w + 2)) {
+    // Smaller until it fits, and no word is cut across two lines (a number would read as two).
+    while (r && px > minPx && (r->h > rect.h || r->w > rect.w + 2 || r->brokenWord)) {
       px = std::max(minPx, px * 9 / 10);
       r = render(t, px, wrap);
     }

@@ -41,6 +41,7 @@ class SdlText {
   struct Rendered {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    bool brokenWord = false;  // a word wider than the rectangle was cut
     uint64_t lastUsed = 0;
   };
   // What a rendering depends on.
@@ -87,6 +88,7 @@ class SdlText {
   struct Line {
     std::vector<PlacedGlyph> glyphs;
     int width = 0;
+    bool brokenWord = false;  // it ends inside a word too wide for a line
   };
   TTF_Font* font(int px);
   const Glyph& glyph(TTF_Font* f, int px, uint32_t codepoint);
