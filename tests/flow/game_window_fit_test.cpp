@@ -32,6 +32,14 @@ class GameWindowFit : public GameTest {
     const std::vector<PlacedWidget> all = placeWidgets(*engine, root);
     ASSERT_GT(all.size(), 1u);
     for (const std::string& off : textsOffTheirBoxes(all)) ADD_FAILURE() << off;
+    // Nor do two texts of the window run over each other.
+    for (size_t i = 0; i < all.size(); ++i) {
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        if (all[i].text.empty() || all[j].text.empty()) continue;
+        EXPECT_FALSE(overlapping(all[i].drawn, all[j].drawn))
+            << all[i].path << " '" << all[i].text << "' on " << all[j].path << " '" << all[j].text << "'";
+      }
+    }
     for (const PlacedWidget& p : all) {
       if (p.entity == &root || !(p.entity->get<rd::Image>() || !p.text.empty())) continue;
       // A worn item's mark waits far off the window while its item is not shown.
