@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/test_aids.h"
+#include "flow/game_services_window.h"
 #include "flow/game_settings.h"
 #include "inventory/inventory.h"
 #include "platform/canvas_layout.h"
@@ -157,32 +158,47 @@ TEST_F(GameWindowFit, EveryGameWindowWithTheLargestValuesFitsAtEveryWindowSize) 
   }
 }
 
-TEST_F(GameWindowFit, TheDialogueBoxHoldsItsLongestTextsAtEveryWindowSizeAndScale) {
+TEST_F(GameWindowFit, TheDialogueBoxHoldsTheLongestTextsAtEveryWindowSizeAndScale) {
   newGameToVillage();
-  const std::string texts[] = {
-      // The quest giver's greeting, the longest the game says.
-      "Hi! I'm Link, but people call me Url here. I'm jailed here becau.. ehh, whatever. **whispers to "
-      "himself**Noone is listening to this anyway**. Yeah, I'll give you quests. Over and over. **blinks in signal "
-      "that he's being forced to do that**",
-      // Lines of their own, and a word longer than a line.
-      "RUNEDEEP\n\nDesign, code and pixel art:\nthe Runedeep team\n\nThank you for playing!\n"
-      "Supercalifragilisticexpialidocious-Supercalifragilisticexpialidocious",
+  set("level", 30);
+  auto open = [&](const char* name) { return engine->instantiate(name, rd::Vec3(0, 0, 0)); };
+  const State says[] = {
+      {"the quest giver's greeting", [&] { return open("quest_offer"); }},
+      {"the item skin's help", [&] { return open("UI/skinCreator"); }},
+      {"the hero skin's help", [&] { return open("UI/skinCreatorCharacter"); }},
+      {"the services' help",
+       [&] {
+         rd::Entity* w = open("UI/gameServices");
+         runFrames(1);
+         w->get<GPGservices>()->ShowHelp();
+         return w;
+       }},
+      {"lines of their own, and a word longer than a line",
+       [] {
+         return general_functions::ShowMessage(
+             "RUNEDEEP\n\nDesign, code and pixel art:\nthe Runedeep team\n\nThank you for playing!\n"
+             "Supercalifragilisticexpialidocious-Supercalifragilisticexpialidocious");
+       }},
   };
   const std::pair<int, int> windows[] = {{800, 480}, {1280, 720}, {1920, 1080}, {480, 800}};
   for (const auto& [w, h] : windows) {
     for (int scale : {0, 75, 100, 150, 200}) {
       backend.setSize(w, h);
       settings::set("interfaceScale", scale);
-      for (size_t i = 0; i < std::size(texts); ++i) {
-        SCOPED_TRACE("text " + std::to_string(i) + " at " + std::to_string(w) + "x" + std::to_string(h) + ", scale " +
+      for (const State& s : says) {
+        SCOPED_TRACE(s.name + " at " + std::to_string(w) + "x" + std::to_string(h) + ", scale " +
                      std::to_string(scale));
-        rd::EntityRef box = general_functions::ShowMessage(texts[i]);
-        ASSERT_TRUE(box);
-        runSeconds(6);
-        ASSERT_TRUE(box);
-        ASSERT_EQ(box->get<messageboxscript>()->message->text, texts[i]) << "typed out";
-        expectFits(*box, w, h);
-        engine->destroy(box.get());
+        rd::EntityRef opener = s.open();
+        ASSERT_TRUE(opener);
+        runSeconds(12);  // unfolded and typed out
+        const std::vector<rd::Entity*> boxes = engine->findAllWithTag("messagebox");
+        ASSERT_EQ(boxes.size(), 1u);
+        auto* box = boxes[0]->get<messageboxscript>();
+        ASSERT_GT(box->messagetext.size(), 100u);
+        ASSERT_EQ(box->message->text, box->messagetext) << "typed out";
+        expectFits(*boxes[0], w, h);
+        engine->destroy(boxes[0]);
+        if (opener) engine->destroy(opener.get());
         runFrames(1);
       }
     }
