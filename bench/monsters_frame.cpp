@@ -17,6 +17,7 @@
 #include "platform/components/sprite_renderer.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
+#include "platform/visibility.h"
 #include "state/data.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct Floor {
     std::filesystem::remove_all(dir, ec);
   }
 
-  explicit Floor(int layoutDraw) {
+  explicit Floor(int layoutDraw, bool wake = true) {
     data::resetToDefaults();
     data::dungeondifficulty = 25;
     data::hp = 1'000'000;
@@ -63,7 +64,7 @@ struct Floor {
     engine->loadSceneNow("dungeon2");
     engine->step();
     // Every spawner becomes a monster at once, awake.
-    monsters = bench::wakeSpawners(*engine, kKinds);
+    if (wake) monsters = bench::wakeSpawners(*engine, kKinds);
     engine->runFrames(2);
   }
 };
@@ -95,5 +96,33 @@ void Frame(benchmark::State& state, int layoutDraw) {
 BENCHMARK_CAPTURE(Frame, rooms, 80)->Unit(benchmark::kMicrosecond)->MinTime(2);
 BENCHMARK_CAPTURE(Frame, irregular, 40)->Unit(benchmark::kMicrosecond)->MinTime(2);
 BENCHMARK_CAPTURE(Frame, labirynth, 10)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+// The floor as the hero finds it (monsters asleep in their spawners) while he walks
+// about: nearly every piece stands still, so a frame should cost what moves.
+void Walking(benchmark::State& state, int layoutDraw) {
+  Floor floor(layoutDraw, /*wake=*/false);
+  rd::Input& in = floor.engine->input;
+  rd::Entity* hero = floor.engine->findWithTag("Player");
+  rd::Vec3 start = hero->transform.position();
+  // Round a square, a second a side, so he stays among the same few rooms.
+  const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  uint64_t frame = 0;
+  for (auto _ : state) {
+    const float* d = dirs[(frame++ / 60) % 4];
+    in.setAxis("Horizontal", d[0]);
+    in.setAxis("Vertical", d[1]);
+    floor.engine->step();
+  }
+  rd::Vec3 moved = hero->transform.position() - start;
+  state.counters["hero_moved"] = std::sqrt(moved.x * moved.x + moved.z * moved.z);
+  if (auto* vis = floor.engine->system<rd::VisibilitySystem>()) {
+    state.counters["sprites"] = static_cast<double>(vis->sprites().size());
+    state.counters["moving_sprites"] = static_cast<double>(vis->sprites().movingCount());
+  }
+  if (floor.engine->sceneName() != "dungeon2") state.SkipWithError("the floor ended");
+  state.counters["entities"] = static_cast<double>(floor.engine->allEntities().size());
+}
+BENCHMARK_CAPTURE(Walking, irregular, 40)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK_CAPTURE(Walking, rooms, 80)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace
