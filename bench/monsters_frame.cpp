@@ -99,8 +99,11 @@ BENCHMARK_CAPTURE(Frame, labirynth, 10)->Unit(benchmark::kMicrosecond)->MinTime(
 
 // The floor as the hero finds it (monsters asleep in their spawners) while he walks
 // about: nearly every piece stands still, so a frame should cost what moves.
-void Walking(benchmark::State& state, int layoutDraw) {
+// afterDrawing: a window's frame draws between two simulations and leaves the caches
+// full of its own picture (1280 x 800 pixels, 4 MB); so it is written over, untimed.
+void Walking(benchmark::State& state, int layoutDraw, bool afterDrawing) {
   Floor floor(layoutDraw, /*wake=*/false);
+  std::vector<uint32_t> picture(afterDrawing ? 1280 * 800 : 0);
   rd::Input& in = floor.engine->input;
   rd::Entity* hero = floor.engine->findWithTag("Player");
   rd::Vec3 start = hero->transform.position();
@@ -111,6 +114,12 @@ void Walking(benchmark::State& state, int layoutDraw) {
     const float* d = dirs[(frame++ / 60) % 4];
     in.setAxis("Horizontal", d[0]);
     in.setAxis("Vertical", d[1]);
+    if (afterDrawing) {
+      state.PauseTiming();
+      for (size_t i = 0; i < picture.size(); ++i) picture[i] += static_cast<uint32_t>(i + frame);
+      benchmark::DoNotOptimize(picture.data());
+      state.ResumeTiming();
+    }
     floor.engine->step();
   }
   rd::Vec3 moved = hero->transform.position() - start;
@@ -122,7 +131,8 @@ void Walking(benchmark::State& state, int layoutDraw) {
   if (floor.engine->sceneName() != "dungeon2") state.SkipWithError("the floor ended");
   state.counters["entities"] = static_cast<double>(floor.engine->allEntities().size());
 }
-BENCHMARK_CAPTURE(Walking, irregular, 40)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK_CAPTURE(Walking, rooms, 80)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK_CAPTURE(Walking, irregular, 40, false)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK_CAPTURE(Walking, rooms, 80, false)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK_CAPTURE(Walking, irregular_after_drawing, 40, true)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace
