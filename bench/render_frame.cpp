@@ -60,7 +60,7 @@ void floorFrame(benchmark::State& state) {
   for (int r = 0; r < 50; ++r)
     for (int c = 0; c < 50; ++c) {
       rd::Entity* e = f.engine->createEntity("ground1616");
-      e->transform.localPosition = {2.0f * r, 1, 2.0f * c};
+      e->transform.setLocalPosition({2.0f * r, 1, 2.0f * c});
       e->transform.setLocalEulerAngles({90, 0, 0});
       auto* s = e->add<rd::SpriteRenderer>();
       s->texture = pick[(r * 7 + c * 13) % 3];
@@ -68,7 +68,7 @@ void floorFrame(benchmark::State& state) {
     }
   rd::Entity* cam = f.engine->createEntity("Main Camera");
   cam->tag = "MainCamera";
-  cam->transform.localPosition = {50, 20, 50};
+  cam->transform.setLocalPosition({50, 20, 50});
   cam->add<rd::Camera>()->orthographicSize = static_cast<float>(state.range(3));
   f.engine->runFrames(2);
   for (auto _ : state) f.backend->draw(*f.engine);

@@ -102,7 +102,7 @@ void monster_damage::death() {
   general_functions::updateEXP();
   if (!deathEffect.empty())
     if (rd::Entity* fx = eng.instantiate(deathEffect.name, transform().position(), rd::Quat(1, 0, 0, 0)))
-      fx->transform.localScale += rd::Vec3(static_cast<float>(deathScale));
+      fx->transform.setLocalScale(fx->transform.localScale() + rd::Vec3(static_cast<float>(deathScale)));
   eng.destroy(&entity());
 }
 

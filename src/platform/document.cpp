@@ -105,19 +105,19 @@ class DocumentLoader {
     Vec3 v;
     if (j.contains("position")) {
       if (readVec3(j["position"], v))
-        e->transform.localPosition = v;
+        e->transform.setLocalPosition(v);
       else
         error(where, "position must be [x, y, z]");
     }
     if (j.contains("rotation")) {
       if (readVec3(j["rotation"], v))
-        e->transform.localRotation = eulerDegrees(v);
+        e->transform.setLocalRotation(eulerDegrees(v));
       else
         error(where, "rotation must be [x, y, z] in degrees");
     }
     if (j.contains("scale")) {
       if (readVec3(j["scale"], v))
-        e->transform.localScale = v;
+        e->transform.setLocalScale(v);
       else
         error(where, "scale must be [x, y, z]");
     }

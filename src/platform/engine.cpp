@@ -78,6 +78,23 @@ Engine::~Engine() {
 Engine& Engine::current() { return *current_; }
 bool Engine::exists() { return current_ != nullptr; }
 
+int Engine::watchChanges() {
+  for (int w = 0; w < kMaxChangeWatchers; ++w)
+    if (!(changeWatchers_ & (1u << w))) {
+      changeWatchers_ |= static_cast<uint8_t>(1u << w);
+      return w;
+    }
+  return -1;
+}
+
+void Engine::takeChanged(int watcher, std::vector<Entity*>& out) {
+  out.clear();
+  if (watcher < 0 || watcher >= kMaxChangeWatchers) return;
+  out.swap(changed_[watcher]);
+  auto bit = static_cast<uint8_t>(~(1u << watcher));
+  for (Entity* e : out) e->changedFor_ &= bit;
+}
+
 const std::vector<Component*>& Engine::componentsOf(const ComponentType& type) const {
   static const std::vector<Component*> none;
   return type.index < core_->byType.size() ? core_->byType[type.index] : none;
@@ -234,9 +251,9 @@ Entity* Engine::instantiate(const Entity& original, Vec3 position, Quat rotation
       raw->parent_ = dstParent;
       dstParent->children_.push_back(raw);
     }
-    raw->transform.localPosition = src.transform.localPosition;
-    raw->transform.localRotation = src.transform.localRotation;
-    raw->transform.localScale = src.transform.localScale;
+    raw->transform.setLocalPosition(src.transform.localPosition());
+    raw->transform.setLocalRotation(src.transform.localRotation());
+    raw->transform.setLocalScale(src.transform.localScale());
     table[&src] = raw;
     order.push_back({&src, raw});
     for (auto& c : src.components_) {
@@ -505,11 +522,16 @@ void Engine::Core::removeNow(Entity* root) {
     sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
     root->parent_ = nullptr;
   }
+  uint8_t listed = 0;
   for (size_t k = base; k < end; ++k) {
     Entity* e = freed[k];
     byId.erase(e->id_);
     e->buried_ = true;
+    listed |= e->changedFor_;
   }
+  // Out of the change lists before they are freed (once for the lot: a scene's end buries thousands).
+  for (int w = 0; w < kMaxChangeWatchers; ++w)
+    if (listed & (1u << w)) std::erase_if(engine.changed_[w], [](const Entity* e) { return e->buried_; });
 }
 
 void Engine::Core::freeRemoved() {

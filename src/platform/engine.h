@@ -145,6 +145,14 @@ class Engine {
     return componentsOf(ensureComponentType<T>());
   }
 
+  // Entities whose placement changed (Entity::markChanged) since a watcher last
+  // took them, so a system can pass over the pieces that stayed put. A watcher is
+  // a bit of its own, handed out once; -1 when none is left.
+  static constexpr int kMaxChangeWatchers = 8;
+  int watchChanges();
+  // The entities marked since the last call, each once; removed ones are left out.
+  void takeChanged(int watcher, std::vector<Entity*>& out);
+
  private:
   // The frame's machinery: schedules, pending starts and removals, the hook
   // lists (src/platform/internal/engine_core.h).
@@ -160,6 +168,8 @@ class Engine {
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<std::unique_ptr<Entity>> entities_;
+  uint8_t changeWatchers_ = 0;
+  std::vector<Entity*> changed_[kMaxChangeWatchers];
   std::unique_ptr<Core> core_;
   std::unique_ptr<Audio> audio_;
   std::string sceneName_;

@@ -56,8 +56,17 @@ void Entity::setParent(Entity* p, bool keepWorld) {
     transform.setPosition(pos);
     transform.setRotation(rot);
   }
+  markChanged();  // its world placement may have changed without a write
   bool after = activeInHierarchy();
   if (before != after && constructed_) engine_.core_->activationChanged(*this, after);
+}
+
+void Entity::markChanged() {
+  uint8_t missing = engine_.changeWatchers_ & static_cast<uint8_t>(~changedFor_);
+  if (!missing || buried_) return;  // a buried entity is about to be freed
+  changedFor_ |= missing;
+  for (int w = 0; w < Engine::kMaxChangeWatchers; ++w)
+    if (missing & (1u << w)) engine_.changed_[w].push_back(this);
 }
 
 bool Entity::isDescendantOf(const Entity* ancestor) const {

@@ -101,6 +101,10 @@ class Entity {
 
   std::string path() const;
 
+  // Its placement changed (a transform written, the parent changed): listed for
+  // every system watching changes (Engine::watchChanges).
+  void markChanged();
+
  private:
   friend class Engine;
   friend class DocumentLoader;
@@ -113,6 +117,7 @@ class Entity {
   bool removePending_ = false;
   bool buried_ = false;       // out of the world, freed at the end of the removal pass
   bool constructed_ = false;  // false while a document is still being built
+  uint8_t changedFor_ = 0;    // watchers it is listed for now
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;
   std::vector<std::unique_ptr<Component>> components_;

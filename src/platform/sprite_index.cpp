@@ -20,9 +20,9 @@ SpriteSnapshot snapshotOf(const SpriteRenderer& r) {
     s.rotation = t.rotation();
     s.scale = t.lossyScale();
   } else {
-    s.position = t.localPosition;
-    s.rotation = t.localRotation;
-    s.scale = t.localScale;
+    s.position = t.localPosition();
+    s.rotation = t.localRotation();
+    s.scale = t.localScale();
   }
   if (const Texture* tex = r.texture.get()) {
     s.texture = tex;

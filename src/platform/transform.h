@@ -7,13 +7,18 @@ class Entity;
 
 // Position, rotation and scale of an entity, local to its parent.
 // World values are derived on demand; hierarchies here are shallow.
+// Every write goes through a setter, which tells the entity (Entity::markChanged):
+// systems that keep copies of placements look only at what changed.
 class Transform {
  public:
   explicit Transform(Entity& owner) : owner_(owner) {}
 
-  Vec3 localPosition{0, 0, 0};
-  Quat localRotation{1, 0, 0, 0};
-  Vec3 localScale{1, 1, 1};
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& v);
+  void setLocalRotation(const Quat& q);
+  void setLocalScale(const Vec3& v);
 
   Vec3 position() const;
   void setPosition(const Vec3& world);
@@ -21,8 +26,8 @@ class Transform {
   void setRotation(const Quat& world);
   Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
   void setEulerAngles(const Vec3& deg) { setRotation(eulerDegrees(deg)); }
-  Vec3 localEulerAngles() const { return toEulerDegrees(localRotation); }
-  void setLocalEulerAngles(const Vec3& deg) { localRotation = eulerDegrees(deg); }
+  Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
+  void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(eulerDegrees(deg)); }
   Vec3 lossyScale() const;
 
   // Maps a point from this transform's local space to world space.
@@ -38,6 +43,9 @@ class Transform {
 
  private:
   Entity& owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
 };
 
 }  // namespace rd

@@ -40,7 +40,7 @@ void arrowscript::stick(rd::Entity* target) {
   between->transform.setPosition(transform().position());
   between->setParent(target, true);
   const rd::Vec3 s = target->transform.lossyScale();
-  between->transform.localScale = rd::Vec3(inverse(s.x), inverse(s.y), inverse(s.z));
+  between->transform.setLocalScale(rd::Vec3(inverse(s.x), inverse(s.y), inverse(s.z)));
   entity().setParent(between, true);
 }
 

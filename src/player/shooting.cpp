@@ -277,7 +277,7 @@ void shooting::shieldtorh() { placeHand("shieldsprite", rd::Vec3(0.49f, 0.01f, 0
 void shooting::placeHand(const char* child, rd::Vec3 local, int mirror) {
   rd::Entity* e = hand(child);
   if (!e) return;
-  e->transform.localPosition = local;
+  e->transform.setLocalPosition(local);
   if (mirror < 0) return;
   if (auto* r = e->get<rd::SpriteRenderer>()) r->flipX = r->flipY = mirror == 1;
 }

@@ -43,7 +43,7 @@ void animatespriteobject::update() {
               w->flipY = mirrored;
             }
             float offset = mirrored ? -0.0025f : 0.072f;
-            weapon->transform.localPosition = rd::Vec3(offset, 0.02f, -0.007f) * kWeaponUnit;
+            weapon->transform.setLocalPosition(rd::Vec3(offset, 0.02f, -0.007f) * kWeaponUnit);
           }
       }
     }

@@ -8,7 +8,7 @@ void gameObjectShrink::start() { startRoutine(shrink()); }
 rd::Routine gameObjectShrink::shrink() {
   co_await rd::seconds(0.5f);
   for (int i = 0; i < 9; ++i) {
-    transform().localScale -= rd::Vec3(0.1f);
+    transform().setLocalScale(transform().localScale() - rd::Vec3(0.1f));
     co_await rd::seconds(0.035f);
   }
   engine().destroy(&entity());

@@ -74,7 +74,7 @@ void showOSmessage(const std::string& message, float fontSize, rd::Color fontCol
     canvas->sortingOrder = kNoticeInFront;
   }
   enableBestFit(*t);
-  if (rd::Entity* first = e->child(0)) first->transform.localScale = rd::Vec3(fontSize, fontSize, fontSize);
+  if (rd::Entity* first = e->child(0)) first->transform.setLocalScale(rd::Vec3(fontSize, fontSize, fontSize));
 }
 
 rd::Entity* ShowMessage(const std::string& message) {

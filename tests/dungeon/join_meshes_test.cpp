@@ -19,7 +19,7 @@ TEST_F(JoinMeshes, JoinedPiecesDrawAndCollideAsOne) {
   tile->fill(rd::Color{1, 0, 0, 1});
   for (float x : {0.0f, 2.0f}) {
     rd::Entity* piece = engine->createEntity("piece", set);
-    piece->transform.localPosition = rd::Vec3(x, 0, 0);
+    piece->transform.setLocalPosition(rd::Vec3(x, 0, 0));
     piece->add<rd::SpriteRenderer>()->texture = tile;
   }
   set->add<join_meshes>();

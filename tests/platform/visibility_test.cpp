@@ -22,13 +22,13 @@ struct VisRig : fe::Rig {
   VisRig() {
     cam = engine->createEntity("cam");
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 10, 0};
+    cam->transform.setLocalPosition({0, 10, 0});
     cam->add<rd::Camera>()->orthographicSize = 5;  // 800 x 480: 16.67 x 10 units
   }
   // A 2 x 2 unit sprite.
   rd::Entity* sprite(rd::Vec3 at, rd::Entity* parent = nullptr) {
     rd::Entity* e = engine->createEntity("s", parent);
-    e->transform.localPosition = at;
+    e->transform.setLocalPosition(at);
     auto* r = e->add<rd::SpriteRenderer>();
     r->texture = rd::Texture::create(16, 16);
     return e;
@@ -64,11 +64,11 @@ TEST(Visibility, TransitionsAreReportedOnceEach) {
   auto* log = e->add<SeenLog>();
   rig.engine->runFrames(3);
   EXPECT_EQ(log->shown, 1);
-  e->transform.localPosition = {30, 1, 0};
+  e->transform.setLocalPosition({30, 1, 0});
   rig.engine->runFrames(3);
   EXPECT_EQ(log->hidden, 1);
   // The camera follows: seen again.
-  rig.cam->transform.localPosition = {30, 10, 0};
+  rig.cam->transform.setLocalPosition({30, 10, 0});
   rig.engine->runFrames(2);
   EXPECT_EQ(log->shown, 2);
   // Switching the entity off or the renderer off hides it; back on shows it.
@@ -124,7 +124,7 @@ TEST(Visibility, ChangesToAMovingSpriteAreSeenInTheirFrame) {
   const Case cases[] = {
       {"moved far away",
        [](rd::Entity& e, rd::Entity&) {
-         e.transform.localPosition = {200, 1, -300};
+         e.transform.setLocalPosition({200, 1, -300});
        },
        false},
       {"its parent moved away",
@@ -134,10 +134,14 @@ TEST(Visibility, ChangesToAMovingSpriteAreSeenInTheirFrame) {
        false},
       {"grown to reach into the view",
        [](rd::Entity& e, rd::Entity&) {
-         e.transform.localScale = {6, 6, 6};
+         e.transform.setLocalScale({6, 6, 6});
        },
        true},
-      {"lifted above the camera", [](rd::Entity& e, rd::Entity&) { e.transform.localPosition.y = 100; }, false},
+      {"lifted above the camera",
+       [](rd::Entity& e, rd::Entity&) {
+         e.transform.setLocalPosition(e.transform.localPosition() * rd::Vec3(1, 0, 1) + rd::Vec3(0, 100, 0));
+       },
+       false},
       {"picture taken away", [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = nullptr; }, false},
       {"a wider picture reaching into the view",
        [](rd::Entity& e, rd::Entity&) { e.get<rd::SpriteRenderer>()->texture = rd::Texture::create(160, 16); }, true},
@@ -177,9 +181,9 @@ TEST(Visibility, StaticSpritesAreLookedAtWhereTheViewReachesAndInTurn) {
   near->get<rd::SpriteRenderer>()->enabled = false;
   rig.engine->step();
   EXPECT_EQ(nearLog->hidden, 1) << "in view: at once";
-  far[151]->transform.localPosition = {2, 1, 2};
+  far[151]->transform.setLocalPosition({2, 1, 2});
   far[151]->get<rd::SpriteRenderer>()->markChanged();
-  far[150]->transform.localPosition = {-2, 1, -2};
+  far[150]->transform.setLocalPosition({-2, 1, -2});
   rig.engine->step();
   EXPECT_EQ(noticed->shown, 1) << "marked: at once";
   rig.engine->runFrames(10);

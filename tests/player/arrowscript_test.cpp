@@ -40,7 +40,7 @@ TEST_F(Arrow, InAMovingBodyGoesWithIt) {
   wear(Kind::bow);
   inventory::arrows = 3;
   rd::Entity* target = mover(rd::Vec3(4, 3, kLane - 1.5f), rd::Vec3(0, 0, 3), 0.8f);
-  target->transform.localScale = rd::Vec3(2, 2, 2);
+  target->transform.setLocalScale(rd::Vec3(2, 2, 2));
   attackToward(1, 0);
   rd::Entity* arrow = lastPlaced("arrow-attackp(Clone)");
   ASSERT_NE(arrow, nullptr);

@@ -291,10 +291,10 @@ TEST_F(Controller, TheHandsFollowTheFacing) {
     SCOPED_TRACE(when);
     EXPECT_EQ(controller->facingright, right);
     EXPECT_EQ(body->flipX, !right) << "the walking picture is drawn facing right";
-    EXPECT_EQ(weapon->transform.localPosition, rd::Vec3(right ? 1 : -1, 0, -0.066f)) << "weapon on the facing side";
+    EXPECT_EQ(weapon->transform.localPosition(), rd::Vec3(right ? 1 : -1, 0, -0.066f)) << "weapon on the facing side";
     EXPECT_EQ(w->flipX && w->flipY, right);
     EXPECT_EQ(w->flipX || w->flipY, right);
-    EXPECT_EQ(shield->transform.localPosition, rd::Vec3(right ? -0.49f : 0.49f, 0.01f, 0)) << "shield on the other";
+    EXPECT_EQ(shield->transform.localPosition(), rd::Vec3(right ? -0.49f : 0.49f, 0.01f, 0)) << "shield on the other";
   };
   // A new hero faces left, body and hands alike, before any turn.
   expectFacing(false, "created");

@@ -42,12 +42,12 @@ TEST_F(SpriteLoopTest, TurnsToTheHeroAndKeepsItsSideWhenLevel) {
   runFrames(1);
   EXPECT_FALSE(body->flipX) << "hero to the left";
   EXPECT_FALSE(held->flipX);
-  rd::Vec3 left = weapon->transform.localPosition;
+  rd::Vec3 left = weapon->transform.localPosition();
   heroAt(9, 0);
   runFrames(1);
   EXPECT_TRUE(body->flipX);
   EXPECT_TRUE(held->flipX && held->flipY) << "the weapon turns along";
-  EXPECT_NE(weapon->transform.localPosition, left);
+  EXPECT_NE(weapon->transform.localPosition(), left);
   m->get<npc_data>()->agility = 0;
   runFrames(2);
   heroAt(pos(m).x, 0);  // level with it: the last side stays

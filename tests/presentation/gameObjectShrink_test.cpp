@@ -20,13 +20,13 @@ TEST_F(EffectsTest, ShrinksNineTimesFromHalfASecondThenGoes) {
   while (ref.get() && engine->time.time < 3) {
     runFrames(1);
     if (!ref.get()) break;
-    float s = e->transform.localScale.x;
+    float s = e->transform.localScale().x;
     if (scales.empty() || s != scales.back()) {
       scales.push_back(s);
       if (scales.size() == 2) firstStep = engine->time.time - kFrame;
     }
-    EXPECT_EQ(e->transform.localScale.y, s);
-    EXPECT_EQ(e->transform.localScale.z, s);
+    EXPECT_EQ(e->transform.localScale().y, s);
+    EXPECT_EQ(e->transform.localScale().z, s);
   }
   ASSERT_EQ(scales.size(), 10u) << "one and nine reductions";
   EXPECT_NEAR(scales.back(), 0.1f, 1e-5);

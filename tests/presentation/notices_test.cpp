@@ -124,12 +124,12 @@ TEST_F(NoticesTest, NoticeStylesFollowTheirVariant) {
   // Off the screen overlay the size is ignored.
   rd::Entity* world = byText["world"];
   EXPECT_FALSE(world->get<rd::Canvas>()->screenSpace);
-  EXPECT_EQ(world->child(0)->transform.localScale, rd::Vec3(1, 1, 1));
+  EXPECT_EQ(world->child(0)->transform.localScale(), rd::Vec3(1, 1, 1));
   EXPECT_EQ(world->getInChildren<rd::Text>(true)->color, (rd::Color{0, 0, 1, 1}));
 
   rd::Entity* screen = byText["screen"];
   EXPECT_TRUE(screen->get<rd::Canvas>()->screenSpace);
-  EXPECT_EQ(screen->child(0)->transform.localScale, rd::Vec3(1.5f, 1.5f, 1.5f));
+  EXPECT_EQ(screen->child(0)->transform.localScale(), rd::Vec3(1.5f, 1.5f, 1.5f));
 }
 
 TEST_F(NoticesTest, NoticesNeedAHero) {

@@ -267,9 +267,9 @@ void PhysicsSystem::Impl::pollScenery(ColliderRec& c) {
   const bool root = c.entity->parent() == nullptr;
   if (c.seenValid && root) {
     const ColliderRec::Seen& s = c.seen;
-    if (t.localPosition == s.pos && t.localRotation == s.rot && t.localScale == s.scale && col.center == s.center &&
-        col.isTrigger == s.trigger && col.isGround == s.ground && (!c.box || c.box->size == s.size) &&
-        (!c.circle || c.circle->radius == s.radius))
+    if (t.localPosition() == s.pos && t.localRotation() == s.rot && t.localScale() == s.scale &&
+        col.center == s.center && col.isTrigger == s.trigger && col.isGround == s.ground &&
+        (!c.box || c.box->size == s.size) && (!c.circle || c.circle->radius == s.radius))
       return;
   }
   ColliderRec::Seen s;
@@ -278,9 +278,9 @@ void PhysicsSystem::Impl::pollScenery(ColliderRec& c) {
     s.rot = t.rotation();
     s.scale = t.lossyScale();
   } else {
-    s.pos = t.localPosition;
-    s.rot = t.localRotation;
-    s.scale = t.localScale;
+    s.pos = t.localPosition();
+    s.rot = t.localRotation();
+    s.scale = t.localScale();
   }
   s.center = col.center;
   if (c.box) s.size = c.box->size;

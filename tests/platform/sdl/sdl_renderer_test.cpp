@@ -37,7 +37,7 @@ struct DrawRig {
     rd::installFrontEndSystems(*engine);
     rd::Entity* cam = engine->createEntity("cam");
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 10, 0};
+    cam->transform.setLocalPosition({0, 10, 0});
     auto* c = cam->add<rd::Camera>();
     c->orthographicSize = 6;
     c->backgroundColor = {0, 0, 0, 1};
@@ -51,7 +51,7 @@ struct DrawRig {
   // A w x h pixel sprite of one colour, 1 pixel per world unit unless told.
   rd::SpriteRenderer* sprite(rd::Vec3 at, rd::Color c, int w = 2, int h = 2, float ppu = 1) {
     rd::Entity* e = engine->createEntity("s");
-    e->transform.localPosition = at;
+    e->transform.setLocalPosition(at);
     e->transform.setLocalEulerAngles({90, 0, 0});
     auto* r = e->add<rd::SpriteRenderer>();
     r->texture = rd::Texture::create(w, h);
@@ -116,7 +116,7 @@ TEST(SdlFrontEnd, HigherSpritesDrawOnTopAndPivotTintAndMirrorApply) {
   auto* high = rig.sprite({0, 3, 0}, kBlue);
   auto f = rig.frame();
   EXPECT_EQ(DrawRig::at(f, 80, 48), kBlue);
-  high->transform().localPosition.y = 1;
+  high->transform().setLocalPosition(high->transform().localPosition() * rd::Vec3(1, 0, 1) + rd::Vec3(0, 1, 0));
   f = rig.frame();
   EXPECT_EQ(DrawRig::at(f, 80, 48), kRed);
   // Pivot at the bottom-left corner: the square grows up and right from the entity.
@@ -533,7 +533,7 @@ TEST(SdlFrontEnd, ASteadyCanvasWithWidgetsInItsCornersDrawsFromItsPictureAsItsel
 TEST(SdlFrontEnd, ParticlesDrawAndOnlyTheDrawingSideTakesRandomDraws) {
   DrawRig rig;
   rd::Entity* e = rig.engine->createEntity("sparks");
-  e->transform.localPosition = {0, 4, 0};
+  e->transform.setLocalPosition({0, 4, 0});
   auto* p = e->add<rd::ParticleEmitter>();
   p->burst = 20;
   p->startColor = p->endColor = {1, 1, 0, 1};

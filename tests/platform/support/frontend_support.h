@@ -51,7 +51,7 @@ struct Rig {
     for (auto& err : errors) ADD_FAILURE() << err;
     if (!raw) return nullptr;
     // A placed copy is a finished entity, as a template's copy would be.
-    rd::Entity* e = engine->instantiate(*raw, raw->transform.localPosition, raw->transform.localRotation);
+    rd::Entity* e = engine->instantiate(*raw, raw->transform.localPosition(), raw->transform.localRotation());
     e->name = raw->name;
     engine->destroy(raw);
     engine->step();
