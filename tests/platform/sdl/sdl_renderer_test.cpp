@@ -241,9 +241,9 @@ TEST(SdlFrontEnd, ASpriteAcrossTheFramesEdgeShowsEachTexelWhereItFalls) {
       // Its top-left corner on the world's texel grid (as batches keep it), the
       // camera moved so the frame's top-left corner lies `across` texels inside.
       r->pivot = {0, 1};
-      r->transform().localPosition = {-11.2f, 1, 8.4f};
-      rig.engine->findWithTag("MainCamera")->transform.localPosition = {-1.2f + across * 0.4f, 10,
-                                                                        2.4f - across * 0.4f};
+      r->transform().setLocalPosition({-11.2f, 1, 8.4f});
+      rig.engine->findWithTag("MainCamera")
+          ->transform.setLocalPosition({-1.2f + across * 0.4f, 10, 2.4f - across * 0.4f});
       const float texel = 3.2f;
       auto f = rig.frame();
       int wrong = 0, checked = 0;
