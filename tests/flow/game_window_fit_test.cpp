@@ -106,7 +106,16 @@ TEST_F(GameWindowFit, EveryGameWindowWithTheLargestValuesFitsAtEveryWindowSize) 
       {"withdraw", [&] { return open("depo_withdraw"); }},
       {"quest offer", [&] { return open("quest_offer"); }},
       {"quest done", [&] { return open("quest_completed"); }},
-      {"services", [&] { return open("UI/gameServices"); }},
+      {"services",
+       [&] {
+         local.signIn(nullptr);
+         return open("UI/gameServices");
+       }},
+      {"services, signed out",
+       [&] {
+         local.signOut();
+         return open("UI/gameServices");
+       }},
       {"leaderboards", [&] { return open("UI/leaderboards"); }},
       {"map", [&] { return open("map"); }},
       {"map of a floor",
@@ -121,6 +130,13 @@ TEST_F(GameWindowFit, EveryGameWindowWithTheLargestValuesFitsAtEveryWindowSize) 
          return w;
        }},
   };
+  // The tutorial's pages, unfolded, with the keys of a desktop named.
+  for (const char* page : {"walkingtutorial", "attacktutorial", "usetutorial", "backpacktutorial", "lastpage"})
+    states.push_back({std::string("tutorial, ") + page, [&, page] {
+                        rd::Entity* w = open((std::string("UI/tutorial/") + page).c_str());
+                        runSeconds(0.8);
+                        return w;
+                      }});
   // The windows that show an item with each of the hero's chosen: the epic ones
   // have the longest descriptions.
   auto choosing = [&]<class Window>(const char* name, Window*, int slot) {
