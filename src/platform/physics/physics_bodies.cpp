@@ -27,6 +27,7 @@ PhysicsSystem::Impl::Impl(Engine& e, PhysicsSettings s, UsePulse& p) : engine(e)
   world.SetContactListener(this);
   // Sleeping bodies would miss zones that appear around them.
   world.SetAllowSleeping(false);
+  changeWatcher = engine.watchChanges();
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -78,8 +79,33 @@ void PhysicsSystem::Impl::setOwner(ColliderRec& c, BodyRec* owner) {
 void PhysicsSystem::Impl::reownSubtree(Entity* e) {
   auto it = collidersOn.find(e);
   if (it != collidersOn.end())
-    for (ColliderRec* c : it->second) c->ownerDirty = true;
+    for (ColliderRec* c : it->second) {
+      c->ownerDirty = true;
+      look(*c);
+    }
   for (Entity* ch : e->children()) reownSubtree(ch);
+}
+
+void PhysicsSystem::Impl::look(ColliderRec& c) {
+  if (c.queued || c.dead) return;
+  c.queued = true;
+  toLook.push_back(&c);
+}
+
+void PhysicsSystem::Impl::lookSubtree(Entity* e) {
+  auto it = collidersOn.find(e);
+  if (it != collidersOn.end())
+    for (ColliderRec* c : it->second) look(*c);
+  for (Entity* ch : e->children()) lookSubtree(ch);
+}
+
+void PhysicsSystem::Impl::unwatch(ColliderRec& c) {
+  if (c.watchSlot == ~0u) return;
+  physics::ColliderWatch& last = watch.back();
+  last.rec->watchSlot = c.watchSlot;
+  watch[c.watchSlot] = last;
+  watch.pop_back();
+  c.watchSlot = ~0u;
 }
 
 void PhysicsSystem::Impl::takeIncoming() {
@@ -99,6 +125,17 @@ void PhysicsSystem::Impl::takeIncoming() {
       rec->parentSeen = e->parent();
       rec->active = e->activeInHierarchy();
       ColliderRec* raw = rec.get();
+      raw->watchSlot = static_cast<uint32_t>(watch.size());
+      physics::ColliderWatch& w = watch.emplace_back();
+      w.col = col;
+      w.rec = raw;
+      w.center = col->center;
+      if (raw->box) w.size = raw->box->size;
+      if (raw->circle) w.radius = raw->circle->radius;
+      w.enabled = col->enabled;
+      w.trigger = col->isTrigger;
+      w.ground = col->isGround;
+      look(*raw);
       colliders.push_back(std::move(rec));
       colliderOf[comp] = raw;
       collidersOn[e].push_back(raw);
@@ -642,12 +679,44 @@ bool PhysicsSystem::Impl::hasSolidCollider(const BodyRec& b) {
 
 // ---------------------------------------------------------------- the step
 
+void PhysicsSystem::Impl::pollColliders() {
+  if (changeWatcher < 0) {
+    for (auto& c : colliders)
+      if (!c->dead) pollCollider(*c);
+    return;
+  }
+  engine.takeChanged(changeWatcher, changedEntities);
+  for (Entity* e : changedEntities) lookSubtree(e);
+  for (physics::ColliderWatch& w : watch) {
+    const Collider& col = *w.col;
+    bool same = col.enabled == w.enabled && col.isTrigger == w.trigger && col.isGround == w.ground &&
+                col.center == w.center && (!w.rec->box || w.rec->box->size == w.size) &&
+                (!w.rec->circle || w.rec->circle->radius == w.radius);
+    if (same) continue;
+    w.enabled = col.enabled;
+    w.trigger = col.isTrigger;
+    w.ground = col.isGround;
+    w.center = col.center;
+    if (w.rec->box) w.size = w.rec->box->size;
+    if (w.rec->circle) w.radius = w.rec->circle->radius;
+    look(*w.rec);
+  }
+  for (auto& b : bodies)
+    if (!b->dead)
+      for (ColliderRec* c : b->colliders) look(*c);
+  std::sort(toLook.begin(), toLook.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+  for (ColliderRec* c : toLook) {
+    c->queued = false;
+    if (!c->dead) pollCollider(*c);
+  }
+  toLook.clear();
+}
+
 void PhysicsSystem::Impl::syncIn(float frameDt, float h) {
   takeIncoming();
   for (auto& b : bodies)
     if (!b->dead) syncBodyIn(*b, frameDt);
-  for (auto& c : colliders)
-    if (!c->dead) pollCollider(*c);
+  pollColliders();
   for (auto& b : bodies)
     if (!b->dead && b->body && b->massDirty) applyMass(*b);
   wakeAroundBodies(h);
@@ -678,6 +747,8 @@ void PhysicsSystem::Impl::step(float dt) {
 void PhysicsSystem::Impl::compact() {
   if (!anyDead) return;
   anyDead = false;
+  // Game code between the sub-steps may have queued a collider it then removed.
+  std::erase_if(toLook, [](const ColliderRec* c) { return c->dead; });
   std::erase_if(colliders, [](const std::unique_ptr<ColliderRec>& c) { return c->dead; });
   std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
 }

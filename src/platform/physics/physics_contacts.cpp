@@ -212,6 +212,7 @@ void PhysicsSystem::Impl::forget(uint64_t id) {
 
 void PhysicsSystem::Impl::forgetCollider(ColliderRec& c) {
   dropFixture(c);
+  unwatch(c);  // its component may go now
   if (c.body) std::erase(c.body->colliders, &c);
   c.body = nullptr;
   c.dead = true;
@@ -229,6 +230,7 @@ void PhysicsSystem::Impl::forgetBody(BodyRec& b) {
   for (ColliderRec* c : b.colliders) {
     c->body = nullptr;
     c->ownerDirty = true;
+    look(*c);
   }
   b.colliders.clear();
   b.dead = true;
@@ -254,7 +256,10 @@ void PhysicsSystem::Impl::removed(Entity& e) {
 void PhysicsSystem::Impl::activation(Entity& e, bool active) {
   auto cs = collidersOn.find(&e);
   if (cs != collidersOn.end())
-    for (ColliderRec* c : cs->second) c->active = active;
+    for (ColliderRec* c : cs->second) {
+      c->active = active;
+      look(*c);
+    }
   auto bs = bodyOn.find(&e);
   if (bs != bodyOn.end()) bs->second->active = active;
 }

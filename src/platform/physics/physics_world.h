@@ -54,6 +54,8 @@ struct ColliderRec {
   bool active = true;
   bool dead = false;
   bool ownerDirty = false;
+  bool queued = false;       // in the list of colliders to look at this step
+  uint32_t watchSlot = ~0u;  // its place in the watch of component fields
   // What is built now.
   b2Fixture* fixture = nullptr;
   b2Body* fixtureBody = nullptr;
@@ -100,6 +102,16 @@ struct BodyRec {
   // Walking characters: the body's own velocity (knock-backs) and the walk.
   b2Vec2 push{0, 0};
   b2Vec2 walk{0, 0};
+};
+
+// The fields of a collider component as last seen, kept apart from the records so
+// that watching them each step reads one component and nothing else.
+struct ColliderWatch {
+  Collider* col = nullptr;
+  ColliderRec* rec = nullptr;
+  Vec3 center{0}, size{0};
+  float radius = 0;
+  bool enabled = false, trigger = false, ground = false;
 };
 
 struct PairKey {
@@ -152,6 +164,15 @@ struct PhysicsSystem::Impl : public b2ContactListener {
   uint32_t nextId = 1;
   bool anyDead = false;
 
+  // Scenery is looked at only when something about it may have changed: its
+  // entity's (or an ancestor's) placement (the engine's change list), its
+  // component's fields (the watch), its activation or owner. Colliders of
+  // bodies are looked at every step.
+  int changeWatcher = -1;  // none: every collider every step
+  std::vector<physics::ColliderWatch> watch;
+  std::vector<ColliderRec*> toLook;
+  std::vector<Entity*> changedEntities;
+
   struct Chunk {
     b2Body* body;
     int used;
@@ -187,6 +208,11 @@ struct PhysicsSystem::Impl : public b2ContactListener {
   void setOwner(ColliderRec& c, BodyRec* owner);
   void reownSubtree(Entity* e);
   void takeIncoming();
+  // Looked at in this step's poll (in creation order, as a poll of all would).
+  void look(ColliderRec& c);
+  void lookSubtree(Entity* e);
+  void unwatch(ColliderRec& c);
+  void pollColliders();
 
   // --- fixtures and scenery
   void dropFixture(ColliderRec& c);

@@ -1,5 +1,7 @@
 // Rigid bodies on the plane and the heights the engine keeps for them.
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "platform/physics/physics_support.h"
 
@@ -130,6 +132,163 @@ TEST_F(PhysicsTest, TransformsSetByGameCodeAreTaken) {
   }
   EXPECT_NEAR(pusher->transform.position().x, 3, 1e-4f);
   EXPECT_GT(crate->transform.position().x, 3.9f);
+}
+
+// Scenery is looked at again only when something about it changed, so every way
+// of changing a piece must be seen at the next step: a ground piece (2 x 2 at the
+// origin, under an empty holder where the row says so) is changed, and the
+// ground is asked for where it must now be and where it must no longer be.
+TEST_F(PhysicsTest, SceneryChangedAnyWayIsSeenAtTheNextStep) {
+  struct Piece {
+    rd::Entity* e;
+    rd::BoxCollider* col;
+    rd::Entity* holder;  // parent of the piece when `held`
+    rd::Entity* grand;   // parent of the holder
+    rd::Engine* engine;
+  };
+  struct Case {
+    const char* what;
+    bool held;
+    std::function<void(Piece&)> change;
+    rd::Vec2 there;                  // ground now
+    std::optional<rd::Vec2> gone{};  // no ground now
+  };
+  const rd::Quat turn = rd::eulerDegrees({0, 90, 0});
+  const Case cases[] = {
+      {"placed anew",
+       false,
+       [](Piece& p) {
+         p.e->transform.setLocalPosition({10, 1, 0});
+       },
+       {10, 0},
+       rd::Vec2{0, 0}},
+      {"moved in the world",
+       false,
+       [](Piece& p) {
+         p.e->transform.setPosition({10, 1, 0});
+       },
+       {10, 0},
+       rd::Vec2{0, 0}},
+      {"moved by a step",
+       false,
+       [](Piece& p) {
+         p.e->transform.translate({10, 0, 0});
+       },
+       {10, 0},
+       rd::Vec2{0, 0}},
+      {"its parent moved",
+       true,
+       [](Piece& p) {
+         p.holder->transform.setLocalPosition({10, 0, 0});
+       },
+       {10, 0},
+       rd::Vec2{0, 0}},
+      {"its parent's parent moved",
+       true,
+       [](Piece& p) {
+         p.grand->transform.setPosition({0, 0, 10});
+       },
+       {0, 10},
+       rd::Vec2{0, 0}},
+      {"its parent grown",
+       true,
+       [](Piece& p) {
+         p.holder->transform.setLocalScale({3, 3, 3});
+       },
+       {2.5f, 0},
+       rd::Vec2{3.5f, 0}},
+      {"taken under a parent elsewhere",
+       false,
+       [](Piece& p) {
+         p.holder->transform.setPosition({0, 0, 10});
+         p.engine->step();
+         p.e->setParent(p.holder, false);
+       },
+       {0, 10},
+       rd::Vec2{0, 0}},
+      {"let go of its parent",
+       true,
+       [](Piece& p) {
+         p.holder->transform.setPosition({0, 0, 10});
+         p.engine->step();
+         EXPECT_EQ(p.engine->system<rd::PhysicsSystem>()->groundUnder(0, 10), p.e);
+         p.e->setParent(nullptr, false);
+       },
+       {0, 0},
+       rd::Vec2{0, 10}},
+      {"turned",
+       false,
+       [&](Piece& p) {
+         p.col->size = {6, 1, 1};
+         p.engine->step();
+         p.e->transform.setRotation(turn * p.e->transform.rotation());
+       },
+       {0, 2.5f},
+       rd::Vec2{2.5f, 0}},
+      {"grown",
+       false,
+       [](Piece& p) {
+         p.e->transform.setLocalScale({5, 5, 5});
+       },
+       {4, 0}},
+      {"its centre moved",
+       false,
+       [](Piece& p) {
+         p.col->center = {10, 0, 0};
+       },
+       {10, 0},
+       rd::Vec2{0, 0}},
+      {"its box grown",
+       false,
+       [](Piece& p) {
+         p.col->size = {10, 1, 10};
+       },
+       {4, 0}},
+      {"switched off and on",
+       false,
+       [](Piece& p) {
+         p.col->enabled = false;
+         p.engine->step();
+         EXPECT_EQ(p.engine->system<rd::PhysicsSystem>()->groundUnder(0, 0), nullptr);
+         p.col->enabled = true;
+       },
+       {0, 0}},
+      {"switched off", false, [](Piece& p) { p.col->enabled = false; }, {20, 20}, rd::Vec2{0, 0}},
+      {"no longer ground", false, [](Piece& p) { p.col->isGround = false; }, {20, 20}, rd::Vec2{0, 0}},
+      {"its entity switched off", false, [](Piece& p) { p.e->setActive(false); }, {20, 20}, rd::Vec2{0, 0}},
+      {"its parent switched off and on",
+       true,
+       [](Piece& p) {
+         p.holder->setActive(false);
+         p.engine->step();
+         EXPECT_EQ(p.engine->system<rd::PhysicsSystem>()->groundUnder(0, 0), nullptr);
+         p.holder->transform.setLocalPosition({10, 0, 0});
+         p.engine->step();
+         p.holder->setActive(true);
+       },
+       {10, 0},
+       rd::Vec2{0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Piece p{box("piece", {0, 1, 0}, {2, 1, 2}, false, true), nullptr, engine->createEntity("holder"),
+            engine->createEntity("grand"), engine.get()};
+    p.col = p.e->get<rd::BoxCollider>();
+    p.holder->setParent(p.grand);
+    if (c.held) p.e->setParent(p.holder);
+    box("far", {20, 1, 20}, {2, 1, 2}, false, true);  // ground that stays: a probe that finds it works
+    engine->runFrames(2);
+    ASSERT_EQ(physics().groundUnder(0, 0), p.e);
+    c.change(p);
+    engine->step();
+    rd::Entity* now = physics().groundUnder(c.there.x, c.there.y);
+    EXPECT_EQ(now ? now->name : "none", c.there == rd::Vec2(20, 20) ? "far" : "piece");
+    if (c.gone) {
+      EXPECT_EQ(physics().groundUnder(c.gone->x, c.gone->y), nullptr);
+    }
+  }
 }
 
 // Fast projectiles at and above the arrow's speed stop at a wall piece and
