@@ -130,6 +130,15 @@ TEST_F(GameWindowFit, EveryGameWindowWithTheLargestValuesFitsAtEveryWindowSize) 
          return w;
        }},
   };
+  // The keepers who sell by the handful, with their sliders at the most.
+  for (const char* keeper : {"potionShop", "arrowShop"})
+    states.push_back({std::string(keeper) + ", the most", [&, keeper] {
+                        rd::Entity* w = open(keeper);
+                        runFrames(1);
+                        if (auto* slider = w ? w->getInChildren<rd::Slider>(true) : nullptr)
+                          slider->setNormalizedValue(1);
+                        return w;
+                      }});
   // The tutorial's pages, unfolded, with the keys of a desktop named.
   for (const char* page : {"walkingtutorial", "attacktutorial", "usetutorial", "backpacktutorial", "lastpage"})
     states.push_back({std::string("tutorial, ") + page, [&, page] {
