@@ -42,8 +42,17 @@ int holders(const keyboardFocus* except) {
 }  // namespace
 
 void keyboardFocus::start() {
-  holding_ = true;
   SetAside& s = aside();
+  // Keys set aside with no window left holding them were kept for windows that
+  // went without giving them back (an engine gone, and a new one in its place).
+  bool othersHold = false;
+  for (rd::Component* c : rd::engine().componentsOf<keyboardFocus>())
+    othersHold = othersHold || (c != this && static_cast<keyboardFocus*>(c)->holding_ && !c->entity().isRemoved());
+  if (s.taken && !othersHold) {
+    s = SetAside{};
+    s.owner = &rd::engine();
+  }
+  holding_ = true;
   if (s.taken) return;
   s.taken = true;
   if (rd::VirtualStick* stick = walkStick()) {

@@ -12,12 +12,15 @@ class KeyboardFocus : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    placeControls();
+  }
+  rd::VirtualStick* walk() const { return controls->find("leftStick")->get<rd::VirtualStick>(); }
+  rd::Hotkey* useKey() const { return controls->find("buttons/use")->get<rd::Hotkey>(); }
+  void placeControls() {
     controls = engine->instantiate("UI/MobileSingleStickControl", rd::Vec3(0, 0, 0));
     controls->name = "MobileSingleStickControl";
     engine->step();
   }
-  rd::VirtualStick* walk() const { return controls->find("leftStick")->get<rd::VirtualStick>(); }
-  rd::Hotkey* useKey() const { return controls->find("buttons/use")->get<rd::Hotkey>(); }
   rd::Entity* window() {
     rd::Entity* w = engine->createEntity("window");
     w->add<keyboardFocus>();
@@ -53,6 +56,25 @@ TEST_F(KeyboardFocus, AKeyHeldWhenTheWindowOpensStopsTheHero) {
   window();
   engine->step();
   EXPECT_EQ(engine->input.axis("Horizontal"), 0);
+}
+
+// An engine that goes with a window open never gives the keys back; the next
+// one (as often as not where the last one was) starts with its own.
+TEST_F(KeyboardFocus, ANewEnginesFirstWindowTakesTheKeys) {
+  window();
+  engine.reset();
+  rd::EngineConfig cfg;
+  cfg.dataDir = dataDir();
+  engine = std::make_unique<rd::Engine>(cfg);
+  engine->setBackend(&backend);
+  placeControls();
+  ASSERT_FALSE(walk()->upKeys.empty());
+  rd::Entity* w = window();
+  EXPECT_TRUE(walk()->upKeys.empty()) << "the window has the keys";
+  EXPECT_FALSE(useKey()->enabled);
+  engine->destroy(w);
+  engine->step();
+  EXPECT_FALSE(walk()->upKeys.empty());
 }
 
 }  // namespace
