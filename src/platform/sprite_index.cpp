@@ -5,6 +5,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/components/sprite_renderer.h"
+#include "platform/engine.h"
 #include "platform/entity.h"
 #include "platform/math.h"
 #include "platform/texture.h"
@@ -24,6 +25,14 @@ SpriteSnapshot snapshotOf(const SpriteRenderer& r) {
     s.rotation = t.localRotation();
     s.scale = t.localScale();
   }
+  takePicture(r, s);
+  return s;
+}
+
+void takePicture(const SpriteRenderer& r, SpriteSnapshot& s) {
+  s.texture = nullptr;
+  s.textureVersion = 0;
+  s.textureWidth = s.textureHeight = 0;
   if (const Texture* tex = r.texture.get()) {
     s.texture = tex;
     s.textureVersion = tex->version();
@@ -38,7 +47,6 @@ SpriteSnapshot snapshotOf(const SpriteRenderer& r) {
   s.flipX = r.flipX;
   s.flipY = r.flipY;
   s.enabled = r.enabled;
-  return s;
 }
 
 bool footprintOf(const SpriteSnapshot& s, float angleDegrees, glm::vec4& out) {
@@ -65,6 +73,29 @@ bool footprintOf(const SpriteSnapshot& s, float angleDegrees, glm::vec4& out) {
 uint32_t SpriteIndex::slotOf(const SpriteRenderer& r) const {
   auto it = bySprite_.find(&r);
   return it == bySprite_.end() ? ~0u : it->second;
+}
+
+void SpriteIndex::watchPlacements(Engine& engine) {
+  if (engine_) return;
+  engine_ = &engine;
+  watcher_ = engine.watchChanges();
+}
+
+void SpriteIndex::takePlacementChanges() {
+  if (watcher_ < 0) return;
+  engine_->takeChanged(watcher_, changed_);
+  for (const Entity* e : changed_) stalePlacements(*e);
+}
+
+// A change of placement moves the entity's children with it.
+void SpriteIndex::stalePlacements(const Entity& e) {
+  if (!spriteType_) spriteType_ = &ensureComponentType<SpriteRenderer>();
+  for (const auto& c : e.components()) {
+    if (&c->type() != spriteType_) continue;
+    uint32_t i = slotOf(static_cast<const SpriteRenderer&>(*c));
+    if (i != ~0u) entries_[i].placementStale = true;
+  }
+  for (const Entity* ch : e.children()) stalePlacements(*ch);
 }
 
 void SpriteIndex::add(SpriteRenderer& r) {
@@ -157,9 +188,19 @@ void SpriteIndex::derive(SpriteEntry& e) {
 }
 
 bool SpriteIndex::check(uint32_t i) {
+  takePlacementChanges();
   SpriteEntry& e = entries_[i];
   if (!e.sprite) return false;
-  SpriteSnapshot now = snapshotOf(*e.sprite);
+  SpriteSnapshot now;
+  if (e.placementStale || watcher_ < 0 || !e.seenValid) {
+    now = snapshotOf(*e.sprite);
+  } else {
+    now.position = e.seen.position;
+    now.rotation = e.seen.rotation;
+    now.scale = e.seen.scale;
+    takePicture(*e.sprite, now);
+  }
+  e.placementStale = false;
   bool staticNow = e.sprite->isStatic;
   if (e.seenValid && staticNow == e.isStatic && now == e.seen) return false;
   e.seen = now;

@@ -20,6 +20,7 @@
 
 namespace rd {
 
+class Engine;
 class Entity;
 class SpriteRenderer;
 class Texture;
@@ -50,8 +51,9 @@ struct SpriteEntry {
   uint64_t seq = 0;  // drawing order among equals: entity, then attachment
   SpriteSnapshot seen;
   bool seenValid = false;
-  bool active = false;    // the entity is active in the hierarchy
-  bool isStatic = false;  // filed as static (the sprite's flag may have changed since)
+  bool placementStale = true;  // the entity or an ancestor moved since `seen` (when placements are watched)
+  bool active = false;         // the entity is active in the hierarchy
+  bool isStatic = false;       // filed as static (the sprite's flag may have changed since)
   // Worked out from what was seen.
   bool drawable = false;         // a picture of some size
   glm::vec4 bounds{0, 0, 0, 0};  // footprint on the ground: x, z, width, depth
@@ -86,6 +88,11 @@ class SpriteIndex {
   static constexpr float kCell = 8;        // world units per grid cell
   static constexpr int kSweep = 64;        // static sprites looked at in turn each frame
 
+  // Takes placement changes from the engine's change list (Engine::watchChanges),
+  // so that a moving sprite whose entity stayed put costs no world placement.
+  // Without it, every look works the placement out again.
+  void watchPlacements(Engine& engine);
+
   void add(SpriteRenderer& r);
   void remove(const SpriteRenderer& r);
   void entityActivation(const Entity& e, bool active);
@@ -113,6 +120,8 @@ class SpriteIndex {
   uint32_t slotOf(const SpriteRenderer& r) const;
   // Looks at an entry again; true if anything about it changed.
   bool check(uint32_t i);
+  void takePlacementChanges();
+  void stalePlacements(const Entity& e);
   void derive(SpriteEntry& e);
   void file(uint32_t i);
   void unfile(uint32_t i);
@@ -136,10 +145,15 @@ class SpriteIndex {
   std::vector<uint32_t> scratch_;
   std::vector<uint32_t> pending_;  // entries to look at in the next refresh
   const void* spriteType_ = nullptr;
+  Engine* engine_ = nullptr;
+  int watcher_ = -1;
+  std::vector<Entity*> changed_;
 };
 
 // A sprite's snapshot now: its world placement and the fields that decide its picture.
 SpriteSnapshot snapshotOf(const SpriteRenderer& r);
+// The fields that decide its picture, into a snapshot whose placement is kept.
+void takePicture(const SpriteRenderer& r, SpriteSnapshot& s);
 // The footprint on the ground of a picture so placed; false if it draws nothing.
 bool footprintOf(const SpriteSnapshot& s, float angleDegrees, glm::vec4& out);
 

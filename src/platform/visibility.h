@@ -63,7 +63,7 @@ bool spriteBounds(const SpriteRenderer& r, glm::vec4& out);
 // into and leave the main camera's view.
 class VisibilitySystem : public System {
  public:
-  explicit VisibilitySystem(Engine& engine) : engine_(engine) {}
+  explicit VisibilitySystem(Engine& engine) : engine_(engine) { sprites_.watchPlacements(engine); }
   void visibility() override;
   void componentAdded(Component& c) override;
   void componentRemoved(Component& c) override;

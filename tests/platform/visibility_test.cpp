@@ -132,6 +132,33 @@ TEST(Visibility, ChangesToAMovingSpriteAreSeenInTheirFrame) {
          p.transform.setPosition({-90, 0, 0});
        },
        false},
+      {"moved in the world",
+       [](rd::Entity& e, rd::Entity&) {
+         e.transform.setPosition({-90, 1, 0});
+       },
+       false},
+      {"taken under an entity far away",
+       [](rd::Entity& e, rd::Entity&) {
+         rd::Entity* far = e.engine().createEntity("far");
+         far->transform.setPosition({-90, 0, 0});
+         e.setParent(far, false);
+       },
+       false},
+      {"its parent taken under an entity far away",
+       [](rd::Entity&, rd::Entity& p) {
+         rd::Entity* far = p.engine().createEntity("far");
+         far->transform.setPosition({-90, 0, 0});
+         p.setParent(far, false);
+       },
+       false},
+      {"its parent's parent moved away",
+       [](rd::Entity&, rd::Entity& p) {
+         rd::Entity* grand = p.engine().createEntity("grand");
+         p.setParent(grand);
+         p.engine().step();
+         grand->transform.setPosition({-90, 0, 0});
+       },
+       false},
       {"grown to reach into the view",
        [](rd::Entity& e, rd::Entity&) {
          e.transform.setLocalScale({6, 6, 6});
