@@ -67,56 +67,75 @@ SDL_Texture* SdlScreenPictures::get(const std::shared_ptr<Texture>& t, const SDL
   const int bh = std::max(1, static_cast<int>(std::ceil(y1 - 1e-4)) - by);
   if (static_cast<int64_t>(bw) * bh > kMaxPicturePixels) return nullptr;
 
-  // Each pixel takes the texel its centre falls on, turned back; written as
-  // ARGB8888, the channel order of the screen's surfaces.
+  // The part's texels as ARGB8888 (the channel order of the screen's surfaces),
+  // rows from the top, mirrored as asked: each pixel then takes one of them.
+  const int sw = src.w, sh = src.h;
   const std::vector<uint8_t>& px = t->bytes();
   const int tw = t->width(), th = t->height();
-  auto argb = [](const uint8_t* p) {
-    return (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
-  };
-  scratch_.assign(static_cast<size_t>(bw) * bh, 0);
-  if (steps == 0) {
-    // Unturned (mirrored or not): whole texels by whole pixels.
-    for (int y = 0; y < bh; ++y) {
-      int v = std::min(src.h - 1, static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * src.h / (2 * int64_t{h})));
-      if (flipY) v = src.h - 1 - v;
-      const int ty = th - 1 - (src.y + v);
-      if (ty < 0 || ty >= th) continue;
-      uint32_t* out = scratch_.data() + static_cast<size_t>(y) * bw;
-      for (int x = 0; x < bw; ++x) {
-        int u = std::min(src.w - 1, static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * src.w / (2 * int64_t{w})));
-        if (flipX) u = src.w - 1 - u;
-        const int tx = src.x + u;
-        if (tx >= 0 && tx < tw) out[x] = argb(px.data() + (static_cast<size_t>(ty) * tw + tx) * 4);
-      }
-    }
-  }
-  for (int y = 0; y < bh && steps != 0; ++y) {
-    const double dy = by + y + 0.5 - centre.y;
-    for (int x = 0; x < bw; ++x) {
-      const double dx = bx + x + 0.5 - centre.x;
-      const double qx = centre.x + dx * ca + dy * sa, qy = centre.y - dx * sa + dy * ca;
-      if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
-      int u = std::min(src.w - 1, static_cast<int>(qx * src.w / w));
-      int v = std::min(src.h - 1, static_cast<int>(qy * src.h / h));
-      if (flipX) u = src.w - 1 - u;
-      if (flipY) v = src.h - 1 - v;
-      const int tx = src.x + u, ty = th - 1 - (src.y + v);  // the texture's rows run from the bottom
-      if (tx < 0 || ty < 0 || tx >= tw || ty >= th) continue;
+  texels_.assign(static_cast<size_t>(sw) * sh, 0);
+  for (int v = 0; v < sh; ++v) {
+    const int ty = th - 1 - (src.y + (flipY ? sh - 1 - v : v));  // the texture's rows run from the bottom
+    if (ty < 0 || ty >= th) continue;
+    for (int u = 0; u < sw; ++u) {
+      const int tx = src.x + (flipX ? sw - 1 - u : u);
+      if (tx < 0 || tx >= tw) continue;
       const uint8_t* p = px.data() + (static_cast<size_t>(ty) * tw + tx) * 4;
-      scratch_[static_cast<size_t>(y) * bw + x] =
+      texels_[static_cast<size_t>(v) * sw + u] =
           (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
     }
   }
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
+
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bw, bh);
   if (!tex) return nullptr;
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &locked, &pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  uint32_t all = 0xffffffffu;  // the bits every pixel has: alpha 255 in all of them, solid
+  if (steps == 0) {
+    // Unturned: whole texels by whole pixels, each pixel the texel under its centre.
+    columns_.resize(static_cast<size_t>(bw));
+    for (int x = 0; x < bw; ++x)
+      columns_[x] = std::min(sw - 1, static_cast<int>((int64_t{x} * 2 + 1) * sw / (2 * int64_t{w})));
+    for (int y = 0; y < bh; ++y) {
+      const int v = std::min(sh - 1, static_cast<int>((int64_t{y} * 2 + 1) * sh / (2 * int64_t{h})));
+      const uint32_t* row = texels_.data() + static_cast<size_t>(v) * sw;
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + static_cast<ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < bw; ++x) all &= out[x] = row[columns_[x]];
+    }
+  } else {
+    // Turned: each pixel's centre turned back onto the unturned rectangle, in
+    // texels, stepped along a row in fixed point (32 bits of fraction).
+    constexpr double kOne = 4294967296.0;
+    const double su = static_cast<double>(sw) / w, sv = static_cast<double>(sh) / h;
+    const auto stepU = static_cast<int64_t>(std::llround(ca * su * kOne));
+    const auto stepV = static_cast<int64_t>(std::llround(-sa * sv * kOne));
+    const uint64_t limitU = static_cast<uint64_t>(sw) << 32, limitV = static_cast<uint64_t>(sh) << 32;
+    const double dx = bx + 0.5 - centre.x;
+    for (int y = 0; y < bh; ++y) {
+      const double dy = by + y + 0.5 - centre.y;
+      auto u = static_cast<int64_t>(std::llround((centre.x + dx * ca + dy * sa) * su * kOne));
+      auto v = static_cast<int64_t>(std::llround((centre.y - dx * sa + dy * ca) * sv * kOne));
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + static_cast<ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < bw; ++x, u += stepU, v += stepV) {
+        // Outside the rectangle (either side: negatives wrap to large) stays clear.
+        const uint32_t p = static_cast<uint64_t>(u) < limitU && static_cast<uint64_t>(v) < limitV
+                               ? texels_[static_cast<size_t>(v >> 32) * sw + static_cast<size_t>(u >> 32)]
+                               : 0;
+        out[x] = p;
+        all &= p;
+      }
+    }
+  }
+  SDL_UnlockTexture(tex);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_UpdateTexture(tex, nullptr, scratch_.data(), bw * 4);
   Entry& e = entries_[key];
   e.source = t;
   e.tex = tex;
   e.placed = {bx, by, bw, bh};
-  e.solid = std::all_of(scratch_.begin(), scratch_.end(), [](uint32_t p) { return p >> 24 == 255; });
+  e.solid = all >> 24 == 255;
   e.lastUsed = frame_;
   pixels_ += static_cast<size_t>(bw) * bh;
   trim();

@@ -72,7 +72,8 @@ class SdlScreenPictures {
 
   SDL_Renderer* renderer_;
   Entries entries_;
-  std::vector<uint32_t> scratch_;
+  std::vector<uint32_t> texels_;  // the part being drawn, ARGB8888, rows from the top
+  std::vector<int> columns_;
   size_t pixels_ = 0;
   uint64_t frame_ = 0;
 };

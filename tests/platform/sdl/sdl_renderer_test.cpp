@@ -186,6 +186,25 @@ TEST(SdlFrontEnd, TurnedAndMirroredSpritesPutEachTexelWhereTheTurnTakesIt) {
       EXPECT_EQ(DrawRig::at(f, 47, 16), (rd::Color{0, 0, 0, 1}));
     }
   }
+  // An eighth of a turn: a diamond, each texel pointing the way the turn takes its
+  // corner (above, right, below and left of the middle), the square's corners clear.
+  const Case eighths[] = {{45, false, {kBlue, kWhite, kGreen, kRed}}, {45, true, {kWhite, kBlue, kRed, kGreen}}};
+  for (const Case& c : eighths) {
+    DrawRig rig;
+    auto* r = rig.sprite({0, 1, 0}, kRed, 2, 2, 0.25f);
+    r->texture->setPixel(1, 0, kGreen);
+    r->texture->setPixel(0, 1, kBlue);
+    r->texture->setPixel(1, 1, kWhite);
+    r->texture->apply();
+    r->flipX = c.flipX;
+    r->transform().setLocalEulerAngles({90, c.angle, 0});
+    auto f = rig.frame();
+    const int at[4][2] = {{80, 20}, {108, 48}, {80, 76}, {52, 48}};
+    for (int q = 0; q < 4; ++q)
+      EXPECT_EQ(DrawRig::at(f, at[q][0], at[q][1]), c.quarters[q])
+          << "turned " << c.angle << (c.flipX ? " mirrored" : "") << ", point " << q;
+    EXPECT_EQ(DrawRig::at(f, 50, 18), (rd::Color{0, 0, 0, 1}));
+  }
 }
 
 // An opaque sprite turned a quarter about a centre between pixels leaves a half
