@@ -33,6 +33,14 @@ class SdlAudioTest : public ::testing::Test {
     std::string error;
     audio = rd::createSdlAudio(engine->assets, &engine->storage, &error);
     ASSERT_TRUE(audio) << error;
+    // The device opens on the loader thread; the mixer is only asked once it is set up
+    // (a frame after it opened).
+    ASSERT_TRUE(frameUntil([] {
+      int rate = 0, channels = 0;
+      Uint16 format = 0;
+      return Mix_QuerySpec(&rate, &format, &channels) != 0;
+    }));
+    audio->advance(1.0f / 60);
   }
   void TearDown() override {
     audio.reset();
