@@ -148,6 +148,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
 
 SdlRenderer::~SdlRenderer() {
   if (scratch_) SDL_DestroyTexture(scratch_);
+  if (strip_) SDL_DestroyTexture(strip_);
   for (auto& [k, b] : batches_)
     if (b.tex) SDL_DestroyTexture(b.tex);
   for (auto& [k, c] : canvases_) {
@@ -205,13 +206,7 @@ void SdlRenderer::drawPicture(const std::shared_ptr<Texture>& t, SDL_Texture* te
     uint8_t c[4];
     std::memcpy(c, &rgba, 4);
     auto times = [](unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-    const uint8_t alpha = times(c[3], mod.a);
-    if (alpha == 0) return;
-    SDL_SetRenderDrawColor(renderer_, times(c[0], mod.r), times(c[1], mod.g), times(c[2], mod.b), alpha);
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const SDL_Rect at = wholeRect(d);
-    SDL_RenderFillRect(renderer_, &at);
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    fill(wholeRect(d), {times(c[0], mod.r), times(c[1], mod.g), times(c[2], mod.b), times(c[3], mod.a)});
     return;
   }
   if (software_ && (turned || part.w != static_cast<int>(d.w) || part.h != static_cast<int>(d.h))) {
@@ -272,6 +267,71 @@ void SdlRenderer::copyThroughScratch(SDL_Texture* tex, const std::vector<Piece>&
   for (const Piece& p : pieces_) SDL_RenderCopy(renderer_, tex, &p.src, &p.dst);
   SDL_SetRenderTarget(renderer_, previous);
   for (const Piece& p : pieces_) SDL_RenderCopy(renderer_, scratch_, &p.dst, &p.dst);
+}
+
+void SdlRenderer::fill(const SDL_Rect& at, SDL_Color c) {
+  if (c.a == 0 || at.w <= 0 || at.h <= 0) return;
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (c.a == 255) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &at);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  // Only into the frame: that blit leaves the target opaque, which a picture
+  // drawn to be blended later must not become.
+  constexpr int kRows = 16;
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_Rect in{0, 0, 0, 0};
+  const SDL_Rect whole{0, 0, view.w, view.h};
+  if (!software_ || static_cast<int64_t>(at.w) * at.h < 4096 || SDL_GetRenderTarget(renderer_) != frameTarget_ ||
+      !SDL_IntersectRect(&at, &whole, &in)) {
+    SDL_RenderFillRect(renderer_, &at);
+    return;
+  }
+  int bpp = 0;
+  uint32_t rm = 0, gm = 0, bm = 0, am = 0;
+  if (!SDL_PixelFormatEnumToMasks(frameFormat_, &bpp, &rm, &gm, &bm, &am) || bpp != 32 || !rm || !gm || !bm) {
+    rm = 0xff0000;
+    gm = 0xff00;
+    bm = 0xff;
+  }
+  // The frame's channel order without alpha, so the blit takes the copy's alpha.
+  const uint32_t format = SDL_MasksToPixelFormatEnum(32, rm, gm, bm, 0);
+  const uint32_t pixel = (uint32_t{c.r} << __builtin_ctz(rm)) | (uint32_t{c.g} << __builtin_ctz(gm)) |
+                         (uint32_t{c.b} << __builtin_ctz(bm)) | ~(rm | gm | bm);
+  if (!strip_ || stripW_ < view.w || stripFormat_ != format) {
+    if (strip_) SDL_DestroyTexture(strip_);
+    strip_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, view.w, kRows);
+    stripW_ = view.w;
+    stripFormat_ = format;
+    stripPixel_ = ~pixel;
+    if (!strip_) {
+      SDL_RenderFillRect(renderer_, &at);
+      return;
+    }
+    SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+  }
+  if (stripPixel_ != pixel) {
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(strip_, nullptr, &px, &pitch) != 0) {
+      SDL_RenderFillRect(renderer_, &at);
+      return;
+    }
+    for (int y = 0; y < kRows; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<ptrdiff_t>(y) * pitch), stripW_,
+                  pixel);
+    SDL_UnlockTexture(strip_);
+    stripPixel_ = pixel;
+  }
+  SDL_SetTextureAlphaMod(strip_, c.a);
+  for (int y = in.y; y < in.y + in.h; y += kRows) {
+    const int rows = std::min(kRows, in.y + in.h - y);
+    const SDL_Rect src{0, 0, in.w, rows}, dst{in.x, y, in.w, rows};
+    SDL_RenderCopy(renderer_, strip_, &src, &dst);
+  }
 }
 
 void SdlRenderer::fillQuad(Vec2 c, Vec2 size, float angle, SDL_Color col) {
@@ -698,10 +758,7 @@ void SdlRenderer::play(const std::vector<DrawOp>& ops, float dx, float dy) {
     if (op.kind == OpKind::Fill) {
       if (!op.image->texture) {
         if (op.angle == 0) {
-          const SDL_FRect d = snapped(box);
-          const SDL_Color c = sdlColor(op.color, op.alpha);
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRectF(renderer_, &d);
+          fill(wholeRect(snapped(box)), sdlColor(op.color, op.alpha));
         } else {
           fillQuad(centre, size, op.angle, sdlColor(op.color, op.alpha));
         }
@@ -876,6 +933,7 @@ void SdlRenderer::drawScreenCanvas(Canvas& root, int width, int height, const Wo
 
 void SdlRenderer::drawFrame(Engine& engine, int width, int height) {
   ++frame_;
+  frameTarget_ = SDL_GetRenderTarget(renderer_);
   stats_ = Stats{};
   if (premultiplied_ == SDL_BLENDMODE_INVALID)
     premultiplied_ =

@@ -164,6 +164,10 @@ class SdlRenderer {
   void drawScreenCanvas(Canvas& root, int width, int height, const WorldView* view);
   bool paintCache(CanvasCache& c, int width, int height);
   void fillQuad(Vec2 centre, Vec2 size, float angle, SDL_Color c);
+  // A rectangle of one colour on whole pixels. The software renderer blends a
+  // large one into the frame as copies of a strip of that colour, a blit it does
+  // over twice as fast as blending a fill.
+  void fill(const SDL_Rect& at, SDL_Color c);
   // A copy on whole pixels; for the software renderer cut where it crosses the
   // target's edge, which that renderer would otherwise scale through a
   // temporary surface of the whole copy's size.
@@ -184,6 +188,10 @@ class SdlRenderer {
   std::shared_ptr<Texture> white_;  // turned fills are turned copies of one white texel
   bool software_ = false;
   uint32_t frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* frameTarget_ = nullptr;  // what the frame is drawn into
+  SDL_Texture* strip_ = nullptr;        // rows of one colour, without alpha
+  int stripW_ = 0;
+  uint32_t stripFormat_ = 0, stripPixel_ = 0;
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
   bool targetsSupported_ = false;
