@@ -259,14 +259,18 @@ void SdlRenderer::copyThroughScratch(SDL_Texture* tex, const std::vector<Piece>&
     const int ny = spansWithin(p.src.y, p.src.h, p.dst.y, p.dst.h, view.h, ys);
     for (int j = 0; j < ny; ++j)
       for (int i = 0; i < nx; ++i)
-        pieces_.push_back({{xs[i].s, ys[j].s, xs[i].sn, ys[j].sn}, {xs[i].d, ys[j].d, xs[i].dn, ys[j].dn}});
+        pieces_.push_back({{xs[i].s, ys[j].s, xs[i].sn, ys[j].sn}, {xs[i].d, ys[j].d, xs[i].dn, ys[j].dn}, p.solid});
   }
   if (pieces_.empty()) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, scratch_);
   for (const Piece& p : pieces_) SDL_RenderCopy(renderer_, tex, &p.src, &p.dst);
   SDL_SetRenderTarget(renderer_, previous);
-  for (const Piece& p : pieces_) SDL_RenderCopy(renderer_, scratch_, &p.dst, &p.dst);
+  // Each copy keeps the blend mode it was given.
+  for (const Piece& p : pieces_) {
+    SDL_SetTextureBlendMode(scratch_, p.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, scratch_, &p.dst, &p.dst);
+  }
 }
 
 void SdlRenderer::fill(const SDL_Rect& at, SDL_Color c) {
@@ -455,15 +459,20 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0) {
       b.cellsX = (w + kCell - 1) / kCell;
       b.cellsY = (h + kCell - 1) / kCell;
-      b.filled.assign(static_cast<size_t>(b.cellsX) * b.cellsY, 0);
+      b.filled.assign(static_cast<size_t>(b.cellsX) * b.cellsY, kEmpty);
+      // A cell is solid while every pixel seen in it is opaque, empty while none holds anything.
+      std::vector<uint8_t> clear(b.filled.size(), 1);
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (pixels_[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0)
-            b.filled[static_cast<size_t>(y / kCell) * b.cellsX + x / kCell] = 1;
+        for (int x = 0; x < w; ++x) {
+          const uint8_t a = pixels_[(static_cast<size_t>(y) * w + x) * 4 + 3];
+          const size_t cell = static_cast<size_t>(y / kCell) * b.cellsX + x / kCell;
+          if (a != 0) b.filled[cell] = kMixed;
+          if (a != 255) clear[cell] = 0;
+        }
+      for (size_t i = 0; i < b.filled.size(); ++i)
+        if (clear[i]) b.filled[i] = kSolid;
     }
   }
-  // A blended batch that the software renderer draws cell by cell goes through the
-  // scratch picture as it is.
   SDL_SetTextureBlendMode(b.tex, b.opaque || !b.filled.empty() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
 }
@@ -501,13 +510,16 @@ void SdlRenderer::drawBatch(const Batch& b, const WorldView& view) {
   parts_.clear();
   for (int cy = src.y / kCell; cy < b.cellsY && cy * kCell < src.y + src.h; ++cy) {
     const int t0 = std::max(src.y, cy * kCell), t1 = std::min(src.y + src.h, (cy + 1) * kCell);
+    const uint8_t* row = b.filled.data() + static_cast<size_t>(cy) * b.cellsX;
     for (int cx = src.x / kCell; cx < b.cellsX && cx * kCell < src.x + src.w; ++cx) {
-      if (!b.filled[static_cast<size_t>(cy) * b.cellsX + cx]) continue;
+      const uint8_t kind = row[cx];
+      if (kind == kEmpty) continue;
       int end = cx + 1;
-      while (end < b.cellsX && end * kCell < src.x + src.w && b.filled[static_cast<size_t>(cy) * b.cellsX + end]) ++end;
+      while (end < b.cellsX && end * kCell < src.x + src.w && row[end] == kind) ++end;
       const int s0 = std::max(src.x, cx * kCell), s1 = std::min(src.x + src.w, end * kCell);
-      parts_.push_back({{s0, t0, s1 - s0, t1 - t0}, {px(s0), py(t0), px(s1) - px(s0), py(t1) - py(t0)}});
-      cx = end;
+      parts_.push_back(
+          {{s0, t0, s1 - s0, t1 - t0}, {px(s0), py(t0), px(s1) - px(s0), py(t1) - py(t0)}, kind == kSolid});
+      cx = end - 1;
     }
   }
   copyThroughScratch(b.tex, parts_);

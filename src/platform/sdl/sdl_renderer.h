@@ -94,14 +94,16 @@ class SdlRenderer {
     bool built = false;
     bool opaque = false;
     uint64_t seenFrame = 0;
-    // Software drawing: which cells of kCell x kCell texels hold anything, row by row.
-    std::vector<uint8_t> filled;
+    // Software drawing: what each cell of kCell x kCell texels holds, row by row.
+    std::vector<uint8_t> filled;  // kEmpty, kMixed or kSolid
     int cellsX = 0, cellsY = 0;
   };
   // A part of a picture and where it goes, in whole pixels.
   struct Piece {
     SDL_Rect src, dst;
+    bool solid = false;  // every pixel opaque: copied without blending
   };
+  static constexpr uint8_t kEmpty = 0, kMixed = 1, kSolid = 2;
 
   // One step of drawing a widget, in window pixels (top-left origin). What it
   // draws is copied in, so that two frames' lists compare.
