@@ -860,13 +860,55 @@ bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, c.work);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  if (c.shown == c.work) {
+    SDL_RenderClear(renderer_);
+    play(c.ops, static_cast<float>(area.x), static_cast<float>(area.y));
+    SDL_SetRenderTarget(renderer_, previous);
+    c.valid = true;
+    return true;
+  }
+  // Only the cells the steps can reach are cleared, read back and kept: a
+  // heads-up display keeps to the corners of a picture as large as the screen.
+  const int cellsX = (area.w + kCell - 1) / kCell, cellsY = (area.h + kCell - 1) / kCell;
+  covered_.assign(static_cast<size_t>(cellsX) * cellsY, 0);
+  for (const DrawOp& op : c.ops) {
+    SDL_FRect r = op.kind == OpKind::Words ? text_.extent(*op.words, op.box, op.pixelScale) : op.box;
+    if (r.w <= 0 || r.h <= 0) continue;
+    if (op.angle != 0) {  // a turned step stays within the circle round its box
+      const float half = 0.5f * std::sqrt(r.w * r.w + r.h * r.h);
+      r = {r.x + r.w * 0.5f - half, r.y + r.h * 0.5f - half, 2 * half, 2 * half};
+    }
+    // Two pixels of slack each side for the steps' rounding.
+    const int cx0 = std::clamp(static_cast<int>(std::floor(r.x - area.x)) - 2, 0, area.w) / kCell;
+    const int cy0 = std::clamp(static_cast<int>(std::floor(r.y - area.y)) - 2, 0, area.h) / kCell;
+    const int cx1 = (std::clamp(static_cast<int>(std::ceil(r.x + r.w - area.x)) + 2, 0, area.w) + kCell - 1) / kCell;
+    const int cy1 = (std::clamp(static_cast<int>(std::ceil(r.y + r.h - area.y)) + 2, 0, area.h) + kCell - 1) / kCell;
+    for (int y = cy0; y < cy1; ++y)
+      std::fill(covered_.begin() + static_cast<ptrdiff_t>(y) * cellsX + cx0,
+                covered_.begin() + static_cast<ptrdiff_t>(y) * cellsX + std::max(cx0, cx1), 1);
+  }
+  std::vector<SDL_Rect>& runs = c.filled;  // first the reached runs, then those that hold anything
+  runs.clear();
+  for (int y = 0; y < cellsY; ++y)
+    for (int x = 0; x < cellsX; ++x) {
+      if (!covered_[static_cast<size_t>(y) * cellsX + x]) continue;
+      int end = x + 1;
+      while (end < cellsX && covered_[static_cast<size_t>(y) * cellsX + end]) ++end;
+      const int px0 = x * kCell, py0 = y * kCell;
+      runs.push_back({px0, py0, std::min(area.w, end * kCell) - px0, std::min(area.h, py0 + kCell) - py0});
+      x = end;
+    }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& r : runs) SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   play(c.ops, static_cast<float>(area.x), static_cast<float>(area.y));
-  if (c.shown != c.work) {
+  reached_.swap(runs);
+  c.filled.clear();
+  for (const SDL_Rect& r : reached_) {
     // Blending into a clear picture leaves its colours multiplied by their
     // coverage; a renderer without that blend mode gets them divided back.
-    pixels_.resize(static_cast<size_t>(area.w) * area.h * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, format, pixels_.data(), area.w * 4) != 0) {
+    pixels_.resize(static_cast<size_t>(r.w) * r.h * 4);
+    if (SDL_RenderReadPixels(renderer_, &r, format, pixels_.data(), r.w * 4) != 0) {
       SDL_SetRenderTarget(renderer_, previous);
       return false;
     }
@@ -877,23 +919,18 @@ bool SdlRenderer::paintCache(CanvasCache& c, int width, int height) {
       for (size_t k = 0; k < 3; ++k)
         pixels_[i + k] = static_cast<uint8_t>(std::min(255u, (pixels_[i + k] * 255u + a / 2) / a));
     }
-    SDL_UpdateTexture(c.shown, nullptr, pixels_.data(), area.w * 4);
-    // The runs of cells along each row of cells that hold anything: a heads-up
-    // display keeps to the corners of a picture as large as the screen.
-    c.filled.clear();
-    for (int y0 = 0; y0 < area.h; y0 += kCell) {
-      const int y1 = std::min(area.h, y0 + kCell);
-      int run = -1;
-      for (int x0 = 0; x0 < area.w + kCell; x0 += kCell) {
-        bool any = false;
-        for (int y = y0; y < y1 && x0 < area.w && !any; ++y)
-          for (int x = x0; x < std::min(area.w, x0 + kCell) && !any; ++x)
-            any = pixels_[(static_cast<size_t>(y) * area.w + x) * 4 + 3] != 0;
-        if (any && run < 0) run = x0;
-        if (!any && run >= 0) {
-          c.filled.push_back({run, y0, std::min(area.w, x0) - run, y1 - y0});
-          run = -1;
-        }
+    SDL_UpdateTexture(c.shown, &r, pixels_.data(), r.w * 4);
+    // The runs of its cells that hold anything.
+    int run = -1;
+    for (int x0 = 0; x0 < r.w + kCell; x0 += kCell) {
+      bool any = false;
+      for (int y = 0; y < r.h && x0 < r.w && !any; ++y)
+        for (int x = x0; x < std::min(r.w, x0 + kCell) && !any; ++x)
+          any = pixels_[(static_cast<size_t>(y) * r.w + x) * 4 + 3] != 0;
+      if (any && run < 0) run = x0;
+      if (!any && run >= 0) {
+        c.filled.push_back({r.x + run, r.y, std::min(r.w, x0) - run, r.h});
+        run = -1;
       }
     }
   }

@@ -217,6 +217,7 @@ class SdlRenderer {
   std::vector<uint8_t> covered_;
   std::vector<uint8_t> pixels_;
   std::vector<Piece> parts_, pieces_;
+  std::vector<SDL_Rect> reached_;
   Stats stats_;
   uint64_t frame_ = 0;
 };
