@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/input_script.h"
 #include "app/test_aids.h"
@@ -65,6 +66,41 @@ TEST_F(VillageKeepers, TheSkinArtistOffersBothEditors) {
   runFrames(1);
   EXPECT_EQ(copies("skinArtist(Clone)"), 0);
   EXPECT_EQ(copies("skinCreatorCharacter(Clone)"), 1);
+}
+
+// Two neighbours must stand far enough apart that the hero's body never touches both
+// talk zones: one press of use would open both windows, one over the other.
+TEST_F(VillageKeepers, NoSpotBetweenNeighboursOpensTwoWindows) {
+  newGameToVillage();
+  data::level = 30;  // the herald opens his window rather than sending the hero away
+  const std::vector<std::string> windows = {"greedShop(Clone)", "quest_offer(Clone)", "gameServices(Clone)",
+                                            "shop_blacksmith(Clone)"};
+  struct Pair {
+    const char* west;
+    const char* east;
+  };
+  for (const Pair& pair : {Pair{"questgiver", "buybacktrader_keeper"}, Pair{"herald_keeper", "blacksmith_keeper"}}) {
+    const rd::Vec3 from = engine->find(pair.west)->transform.position();
+    const rd::Vec3 to = engine->find(pair.east)->transform.position();
+    for (float x = from.x; x <= to.x; x += 0.1f) {
+      const float z = from.z + (to.z - from.z) * (x - from.x) / (to.x - from.x);
+      placeHero(rd::Vec3(x, heroHeight, z));
+      runFrames(2);
+      use();
+      int open = 0;
+      for (const std::string& w : windows) open += copies(w) > 0;
+      EXPECT_LE(open, 1) << "between " << pair.west << " and " << pair.east << " at x " << x;
+      for (const std::string& w : windows)
+        while (rd::Entity* e = engine->find(w)) {
+          engine->destroy(e);
+          runFrames(1);
+        }
+      while (rd::Entity* box = engine->find("messagebox(Clone)")) {
+        engine->destroy(box);
+        runFrames(1);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ export TMPDIR="$TMP/scratch"
 mkdir "$TMPDIR"
 
 # The bot plays signed in to the local scores; each level it gains is submitted.
-"$BIN" --headless --data-dir "$TMP/played" --seed 5 --play bot --seconds 200 --setting GPGState=1 > /dev/null 2>&1 ||
+"$BIN" --headless --data-dir "$TMP/played" --seed 6 --play bot --seconds 200 --setting GPGState=1 > /dev/null 2>&1 ||
   fail "the bot's run failed"
 BOARD=leaderboard_experience
 top=$(ls "$TMP/played/replays")
