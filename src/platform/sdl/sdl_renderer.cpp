@@ -149,8 +149,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath)
 SdlRenderer::~SdlRenderer() {
   if (scratch_) SDL_DestroyTexture(scratch_);
   if (strip_) SDL_DestroyTexture(strip_);
-  for (auto& [k, b] : batches_)
+  for (auto& [k, b] : batches_) {
     if (b.tex) SDL_DestroyTexture(b.tex);
+    if (b.solid) SDL_DestroyTexture(b.solid);
+  }
   for (auto& [k, c] : canvases_) {
     if (c.shown && c.shown != c.work) SDL_DestroyTexture(c.shown);
     if (c.work) SDL_DestroyTexture(c.work);
@@ -474,6 +476,25 @@ void SdlRenderer::rebuildBatch(SpriteIndex& index, const SpriteIndex::Group& g, 
     }
   }
   SDL_SetTextureBlendMode(b.tex, b.opaque || !b.filled.empty() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const bool anySolid = std::find(b.filled.begin(), b.filled.end(), kSolid) != b.filled.end();
+  if (b.solid && (!anySolid || b.solidFormat != frameFormat_ || b.solidW != w || b.solidH != h)) {
+    SDL_DestroyTexture(b.solid);
+    b.solid = nullptr;
+  }
+  if (anySolid && !b.solid) {
+    b.solid = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    b.solidFormat = frameFormat_;
+    b.solidW = w;
+    b.solidH = h;
+    if (b.solid) {
+      SDL_SetTextureScaleMode(b.solid, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(b.solid, SDL_BLENDMODE_NONE);
+    }
+  }
+  if (b.solid) {
+    SDL_SetRenderTarget(renderer_, b.solid);
+    SDL_RenderCopy(renderer_, b.tex, nullptr, nullptr);
+  }
   SDL_SetRenderTarget(renderer_, previous);
 }
 
@@ -517,8 +538,14 @@ void SdlRenderer::drawBatch(const Batch& b, const WorldView& view) {
       int end = cx + 1;
       while (end < b.cellsX && end * kCell < src.x + src.w && row[end] == kind) ++end;
       const int s0 = std::max(src.x, cx * kCell), s1 = std::min(src.x + src.w, end * kCell);
-      parts_.push_back(
-          {{s0, t0, s1 - s0, t1 - t0}, {px(s0), py(t0), px(s1) - px(s0), py(t1) - py(t0)}, kind == kSolid});
+      const Piece part{{s0, t0, s1 - s0, t1 - t0}, {px(s0), py(t0), px(s1) - px(s0), py(t1) - py(t0)}, kind == kSolid};
+      if (part.solid && b.solid) {
+        copy(b.solid, &part.src,
+             {static_cast<float>(part.dst.x), static_cast<float>(part.dst.y), static_cast<float>(part.dst.w),
+              static_cast<float>(part.dst.h)});
+      } else {
+        parts_.push_back(part);
+      }
       cx = end - 1;
     }
   }
@@ -614,6 +641,7 @@ void SdlRenderer::batch(SpriteIndex& index, const WorldView& view) {
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (it->second.seenFrame != frame_) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.solid) SDL_DestroyTexture(it->second.solid);
       it = batches_.erase(it);
     } else {
       ++it;

@@ -96,6 +96,12 @@ class SdlRenderer {
     uint64_t seenFrame = 0;
     // Software drawing: what each cell of kCell x kCell texels holds, row by row.
     std::vector<uint8_t> filled;  // kEmpty, kMixed or kSolid
+    // The picture again in the frame's format, for its solid cells: scaled
+    // straight into the frame, which the software renderer does only between
+    // pictures of one format.
+    SDL_Texture* solid = nullptr;
+    uint32_t solidFormat = 0;
+    int solidW = 0, solidH = 0;
     int cellsX = 0, cellsY = 0;
   };
   // A part of a picture and where it goes, in whole pixels.
