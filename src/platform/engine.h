@@ -152,6 +152,9 @@ class Engine {
   int watchChanges();
   // The entities marked since the last call, each once; removed ones are left out.
   void takeChanged(int watcher, std::vector<Entity*>& out);
+  bool anyChanged(int watcher) const {
+    return watcher >= 0 && watcher < kMaxChangeWatchers && !changed_[watcher].empty();
+  }
 
  private:
   // The frame's machinery: schedules, pending starts and removals, the hook

@@ -82,7 +82,7 @@ void SpriteIndex::watchPlacements(Engine& engine) {
 }
 
 void SpriteIndex::takePlacementChanges() {
-  if (watcher_ < 0) return;
+  if (watcher_ < 0 || !engine_->anyChanged(watcher_)) return;
   engine_->takeChanged(watcher_, changed_);
   for (const Entity* e : changed_) stalePlacements(*e);
 }

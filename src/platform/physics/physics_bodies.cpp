@@ -129,6 +129,8 @@ void PhysicsSystem::Impl::takeIncoming() {
       physics::ColliderWatch& w = watch.emplace_back();
       w.col = col;
       w.rec = raw;
+      w.box = raw->box;
+      w.circle = raw->circle;
       w.center = col->center;
       if (raw->box) w.size = raw->box->size;
       if (raw->circle) w.radius = raw->circle->radius;
@@ -690,15 +692,15 @@ void PhysicsSystem::Impl::pollColliders() {
   for (physics::ColliderWatch& w : watch) {
     const Collider& col = *w.col;
     bool same = col.enabled == w.enabled && col.isTrigger == w.trigger && col.isGround == w.ground &&
-                col.center == w.center && (!w.rec->box || w.rec->box->size == w.size) &&
-                (!w.rec->circle || w.rec->circle->radius == w.radius);
+                col.center == w.center && (!w.box || w.box->size == w.size) &&
+                (!w.circle || w.circle->radius == w.radius);
     if (same) continue;
     w.enabled = col.enabled;
     w.trigger = col.isTrigger;
     w.ground = col.isGround;
     w.center = col.center;
-    if (w.rec->box) w.size = w.rec->box->size;
-    if (w.rec->circle) w.radius = w.rec->circle->radius;
+    if (w.box) w.size = w.box->size;
+    if (w.circle) w.radius = w.circle->radius;
     look(*w.rec);
   }
   for (auto& b : bodies)

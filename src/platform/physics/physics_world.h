@@ -109,6 +109,8 @@ struct BodyRec {
 struct ColliderWatch {
   Collider* col = nullptr;
   ColliderRec* rec = nullptr;
+  BoxCollider* box = nullptr;  // the component as one or the other, as in the record
+  CircleCollider* circle = nullptr;
   Vec3 center{0}, size{0};
   float radius = 0;
   bool enabled = false, trigger = false, ground = false;
