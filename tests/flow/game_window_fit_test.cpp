@@ -4,6 +4,7 @@
 // player may have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,6 +227,31 @@ TEST_F(GameWindowFit, TheDialogueBoxHoldsTheLongestTextsAtEveryWindowSizeAndScal
         if (opener) engine->destroy(opener.get());
         runFrames(1);
       }
+    }
+  }
+}
+
+// The prologue's way out is pressed with a finger too: it must lie clear of every
+// on-screen control, or a press meant for it lands on the stick or a button.
+TEST_F(GameWindowFit, TheWayOutOfThePrologueLiesClearOfTheControls) {
+  loadScene("mainmenu");
+  ASSERT_TRUE(pressEntity(*engine, "MainMenu/buttons/newgame"));
+  runSeconds(1.1);
+  ASSERT_EQ(engine->sceneName(), "prologue");
+  rd::Entity* ui = engine->find("PrologueUI");
+  rd::Entity* controls = engine->find("MobileSingleStickControl");
+  ASSERT_TRUE(ui && controls);
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    backend.setSize(w, h);
+    runFrames(1);
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<PlacedWidget> prologue = placeWidgets(*engine, *ui);
+    const auto exit =
+        std::find_if(prologue.begin(), prologue.end(), [](const PlacedWidget& p) { return p.path.ends_with("/exit"); });
+    ASSERT_NE(exit, prologue.end());
+    for (const PlacedWidget& c : placeWidgets(*engine, *controls)) {
+      if (!c.entity->get<rd::Image>()) continue;
+      EXPECT_FALSE(overlapping(exit->box, c.box)) << "the way out lies on " << c.path;
     }
   }
 }
