@@ -87,4 +87,30 @@ TEST_F(MenuKeys, OnlyTheNewestWindowListens) {
   EXPECT_FALSE(a);
 }
 
+// The windows with no keys of their own still close on Escape: without it a player
+// at the keyboard or a gamepad had no way to shut the herald's or the skin artist's.
+TEST_F(MenuKeys, EscapeClosesTheHeraldsAndTheSkinArtistsWindows) {
+  data::level = 30;  // the herald sends a weaker hero away at once
+  for (const char* name : {"UI/gameServices", "UI/leaderboards", "UI/skinArtist"}) {
+    SCOPED_TRACE(name);
+    rd::EntityRef w = open(name);
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->get<keyboardMenu>(), nullptr);
+    tap("escape");
+    EXPECT_FALSE(w);
+  }
+}
+
+TEST_F(MenuKeys, TheSkinArtistsOffersAreChosenWithTheKeys) {
+  rd::Entity* w = open("UI/skinArtist");
+  auto* keys = w->get<keyboardMenu>();
+  ASSERT_NE(keys, nullptr);
+  tap("s");
+  EXPECT_EQ(keys->items[static_cast<size_t>(keys->focused())], w->find("hero"));
+  tap("s");
+  rd::EntityRef ref = w;
+  tap("e");  // the framed control is the close button
+  EXPECT_FALSE(ref);
+}
+
 }  // namespace
