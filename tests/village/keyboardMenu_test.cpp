@@ -88,14 +88,20 @@ TEST_F(MenuKeys, OnlyTheNewestWindowListens) {
 }
 
 // The windows with no keys of their own still close on Escape: without it a player
-// at the keyboard or a gamepad had no way to shut the herald's or the skin artist's.
-TEST_F(MenuKeys, EscapeClosesTheHeraldsAndTheSkinArtistsWindows) {
-  data::level = 30;  // the herald sends a weaker hero away at once
-  for (const char* name : {"UI/gameServices", "UI/leaderboards", "UI/skinArtist"}) {
+// at the keyboard or a gamepad had no way to shut them.
+TEST_F(MenuKeys, EscapeClosesTheWindowsWithNoKeysOfTheirOwn) {
+  data::level = 30;   // the herald sends a weaker hero away at once
+  data::gold = 5000;  // the skin editors send away a hero who cannot pay
+  inventory::weaponequipped = true;
+  for (const char* name : {"UI/gameServices", "UI/leaderboards", "UI/skinArtist", "UI/character_screen",
+                           "UI/skinCreator", "UI/skinCreatorCharacter"}) {
     SCOPED_TRACE(name);
     rd::EntityRef w = open(name);
     ASSERT_TRUE(w);
     ASSERT_NE(w->get<keyboardMenu>(), nullptr);
+    // A help box opens over some of them: it goes first, with a click.
+    for (rd::Entity* box : engine->findAllWithTag("messagebox")) engine->destroy(box);
+    runFrames(1);
     tap("escape");
     EXPECT_FALSE(w);
   }
