@@ -160,6 +160,16 @@ TEST(SdlFrontEnd, TurnedAndMirroredSpritesPutEachTexelWhereTheTurnTakesIt) {
     bool flipX;
     rd::Color quarters[4];
   };
+  // The sprite of those four texels, turned and mirrored.
+  auto turnedQuarters = [&](DrawRig& rig, float angle, bool flipX) {
+    auto* r = rig.sprite({0, 1, 0}, kRed, 2, 2, 0.25f);
+    r->texture->setPixel(1, 0, kGreen);
+    r->texture->setPixel(0, 1, kBlue);
+    r->texture->setPixel(1, 1, kWhite);
+    r->texture->apply();
+    r->flipX = flipX;
+    r->transform().setLocalEulerAngles({90, angle, 0});
+  };
   const Case cases[] = {
       {0, false, {kBlue, kWhite, kGreen, kRed}},   {90, false, {kRed, kBlue, kWhite, kGreen}},
       {180, false, {kGreen, kRed, kBlue, kWhite}}, {270, false, {kWhite, kGreen, kRed, kBlue}},
@@ -167,13 +177,7 @@ TEST(SdlFrontEnd, TurnedAndMirroredSpritesPutEachTexelWhereTheTurnTakesIt) {
   };
   for (const Case& c : cases) {
     DrawRig rig;
-    auto* r = rig.sprite({0, 1, 0}, kRed, 2, 2, 0.25f);  // 8 x 8 units: 64 pixels round (80, 48)
-    r->texture->setPixel(1, 0, kGreen);
-    r->texture->setPixel(0, 1, kBlue);
-    r->texture->setPixel(1, 1, kWhite);
-    r->texture->apply();
-    r->flipX = c.flipX;
-    r->transform().setLocalEulerAngles({90, c.angle, 0});
+    turnedQuarters(rig, c.angle, c.flipX);  // 8 x 8 units: 64 pixels round (80, 48)
     for (int pass = 0; pass < 2; ++pass) {
       auto f = rig.frame();
       const int at[4][2] = {{64, 32}, {96, 32}, {96, 64}, {64, 64}};
@@ -191,13 +195,7 @@ TEST(SdlFrontEnd, TurnedAndMirroredSpritesPutEachTexelWhereTheTurnTakesIt) {
   const Case eighths[] = {{45, false, {kBlue, kWhite, kGreen, kRed}}, {45, true, {kWhite, kBlue, kRed, kGreen}}};
   for (const Case& c : eighths) {
     DrawRig rig;
-    auto* r = rig.sprite({0, 1, 0}, kRed, 2, 2, 0.25f);
-    r->texture->setPixel(1, 0, kGreen);
-    r->texture->setPixel(0, 1, kBlue);
-    r->texture->setPixel(1, 1, kWhite);
-    r->texture->apply();
-    r->flipX = c.flipX;
-    r->transform().setLocalEulerAngles({90, c.angle, 0});
+    turnedQuarters(rig, c.angle, c.flipX);
     auto f = rig.frame();
     const int at[4][2] = {{80, 20}, {108, 48}, {80, 76}, {52, 48}};
     for (int q = 0; q < 4; ++q)
