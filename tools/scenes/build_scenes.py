@@ -116,10 +116,10 @@ def ui_rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=(0.5, 0.5)):
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
-def button(name, label, pos, size, target, comp, op, font=18):
+def button(name, label, pos, size, target, comp, op, font=18, anchor=(0.5, 0.5)):
     return {
         "name": name,
-        "components": [ui_rect(pos, size),
+        "components": [ui_rect(pos, size, anchor, anchor),
                        {"type": "Image", "texture": "ui/button", "border": 5, "borderScale": 3},
                        {"type": "Button", "onClick": [{"target": target, "component": comp, "op": op}]}],
         "children": [{"name": "label", "components": [ui_rect((0, 2), size), {"type": "Text", "text": label,
@@ -307,8 +307,9 @@ def prologue():
         "name": "PrologueUI",
         "components": [{"type": "Canvas", "screenSpace": True, "sortingOrder": 5},
                        ui_rect((0, 0), (0, 0), (0, 0), (1, 1))],
-        "children": [button("exit", "To the village", (300, -200), (180, 44), "prologue", "prologuescript",
-                            "loadVillage", 14)],
+        # At the bottom's middle, clear of the attack stick and the use button.
+        "children": [button("exit", "To the village", (0, 40), (180, 44), "prologue", "prologuescript",
+                            "loadVillage", 14, anchor=(0.5, 0))],
     })
     write("prologue", ents)
 
@@ -366,11 +367,12 @@ def village():
         ents.append(piece(name, tex, x, z, y=2.0, order=1, ppu=8, solid=(3.6, 2.4), group=name))
         ents.append(talker(name + "_keeper", npc, x, z + 0.2, {"type": "shopKeeper", "shopWindow": shop},
                            zone=(4.4, 4.4), zone_offset=-1.8, group=name, solid=None, y=1.9))
-    ents.append(talker("questgiver", "village/npc_questgiver", 8, -15,
+    # A step west of Greed's stall: one press of use between the two opens one window.
+    ents.append(talker("questgiver", "village/npc_questgiver", 7.0, -15,
                        {"type": "linkQuestManager", "newQuest": "quest_offer", "currentQuest": "quest_completed"},
                        group="questgiver"))
     # Over the prisoner until the first reward of a visit is rolled.
-    ents.append({"name": "questmarker", "tag": "Respawn", "position": [7.1, 2.3, -13.7], "rotation": FLAT,
+    ents.append({"name": "questmarker", "tag": "Respawn", "position": [6.1, 2.3, -13.7], "rotation": FLAT,
                  "components": [sprite("ui/prompt_quest", 3, ppu=12, static=False)], "_group": "questgiver"})
     ents.append(depot_chest(-6, 2))
     ents.append(talker("beggar", "village/npc_beggar", -2, -20, {"type": "npc_lumpy"}))
@@ -381,9 +383,10 @@ def village():
     ents.append(talker("skinartist_keeper", "village/npc_skinartist", -16, -3 + 2.6,
                        {"type": "shopKeeper", "shopWindow": "UI/skinArtist"}, zone=(4.4, 4.4), zone_offset=-4.2,
                        group="skinartist", solid=None))
-    ents.append(piece("noticeboard", "village/noticeboard", 8.2 - 2.2, -2, y=2.0, order=1, solid=(1.6, 1.0),
+    # The herald stands clear of the blacksmith's zone, his board behind him, off the road.
+    ents.append(piece("noticeboard", "village/noticeboard", 6.6, -0.2, y=2.0, order=1, solid=(1.6, 1.0),
                       group="herald"))
-    ents.append(talker("herald_keeper", "village/npc_herald", 8.2, -2, {"type": "shopKeeper", "shopWindow": "UI/gameServices"},
+    ents.append(talker("herald_keeper", "village/npc_herald", 6.6, -2, {"type": "shopKeeper", "shopWindow": "UI/gameServices"},
                        zone=(3.6, 3.6), group="herald"))
     for k, (x, z) in enumerate([(-10, -6), (6, -18), (20, 10), (-4, 8)]):
         ents.append(piece("villager", "village/npc_villager%d" % (k % 3 + 1), x, z, y=2.2, order=2,

@@ -34,18 +34,19 @@ def full():
     return rect((0, 0), (0, 0), (0, 0), (1, 1))
 
 
-def text(name, value, pos, size, font=14, color=None, align="center", valign="middle", outline=True, fit=False):
+def text(name, value, pos, size, font=14, color=None, align="center", valign="middle", outline=True, fit=False,
+         min_font=10):
     t = {"type": "Text", "text": value, "fontSize": font, "alignment": align, "verticalAlignment": valign,
          "outline": outline}
     if color:
         t["color"] = color
     if fit:
         t["bestFit"] = True
-        t["minFontSize"] = 10
+        t["minFontSize"] = min_font
     return {"name": name, "components": [rect(pos, size), t]}
 
 
-def image(name, texture, pos, size, color=None, raycast=True, border=0, **kw):
+def image(name, texture, pos, size, color=None, raycast=True, border=0, border_scale=2, **kw):
     img = {"type": "Image", "texture": texture}
     if color is not None:
         img["color"] = color
@@ -53,7 +54,7 @@ def image(name, texture, pos, size, color=None, raycast=True, border=0, **kw):
         img["raycastTarget"] = False
     if border:
         img["border"] = border
-        img["borderScale"] = 2
+        img["borderScale"] = border_scale
     e = {"name": name, "components": [rect(pos, size, **kw), img]}
     return e
 
@@ -227,7 +228,8 @@ def item_editor():
                                    "confirmWindow": "confirmWindow", "grid": "grid",
                                    "preview": "preview", "confirmWindowNewSkin": "confirmWindow/panel/new",
                                    "confirmWindowCurrentSkin": "confirmWindow/panel/current",
-                                   "applyShieldButton": "applyShield", "applyWeaponButton": "applyWeapon"}], children)
+                                   "applyShieldButton": "applyShield", "applyWeaponButton": "applyWeapon"},
+                                  {"type": "keyboardMenu"}], children)
     write("UI/skinCreator", root, "The item editor: a 16 x 16 drawing grid (cells 20 units apart, pixel (0, 0) at the "
           "grid's bottom-left), the colour indicator, the apply buttons (2 weapon, 3 shield) and the confirmation.")
 
@@ -261,7 +263,8 @@ def hero_editor():
                     "confirmWindowNewSkin2": "confirmWindow/panel/new2",
                     "confirmWindowCurrentSkin1": "confirmWindow/panel/current1",
                     "confirmWindowCurrentSkin2": "confirmWindow/panel/current2",
-                    "sprite1btn": "sprite1", "sprite2btn": "sprite2"}], children)
+                    "sprite1btn": "sprite1", "sprite2btn": "sprite2"},
+                   {"type": "keyboardMenu"}], children)
     write("UI/skinCreatorCharacter", root, "The hero editor: the same 16 x 16 grid for frame 1, then frame 2 "
           "(after 'sprite 1'), the confirmation with both frames now and new, and the free restore.")
 
@@ -289,7 +292,7 @@ def creator8():
               "children": color_cells("colors", cell, gap, columns, rows,
                                       (-w / 2 + cell / 2, (rows * cell + (rows - 1) * gap) / 2 - cell / 2))}
     children += [
-        text("pick", "Pick a colour, then paint the cells", (cx, 182), (320, 22), font=13),
+        text("pick", "Pick a colour, then paint the cells", (cx, 178), (320, 18), font=13),
         colors,
         text("colorLabel", "Colour", (cx - 60, 30), (100, 22), font=14),
         image("indicatorFrame", "ui/white", (cx + 10, 30), (42, 42), color=[0.08, 0.05, 0.11, 1], raycast=False),
@@ -323,10 +326,12 @@ def skin_artist():
                 text("offer", "I paint what You wear, or You yourself, pixel by pixel. Each new look costs 1000g; "
                      "the old one comes back for free.", (0, 52), (380, 70), font=14, color=PAPER_INK,
                      outline=False, fit=True),
+                image("focus", "ui/slot_selected", (2000, 2000), (60, 60), raycast=False, border=3, border_scale=3),
                 button("item", "Repaint weapon or shield", (0, -8), (300, 40), ".", comp, "OpenItemEditor"),
                 button("hero", "Repaint the hero", (0, -56), (300, 40), ".", comp, "OpenHeroEditor"),
                 button("close", "Close", (0, -106), (140, 38), ".", comp, "CloseWindow")]
-    write("UI/skinArtist", window("skinArtist", [{"type": comp}], children),
+    write("UI/skinArtist", window("skinArtist", [{"type": comp}, {"type": "keyboardMenu", "items": ["item", "hero", "close"],
+                                                                  "columns": 1, "focusFrame": "focus"}], children),
           "The skin artist's offer: the item editor or the hero editor.")
 
 
@@ -344,7 +349,8 @@ def game_services():
                 button("help", "Help", (-75, -130), (130, 38), ".", comp, "ShowHelp"),
                 button("close", "Close", (75, -130), (130, 38), ".", comp, "CloseWindow")]
     root = window("gameServices", [{"type": comp, "authStatus": "status", "loginButton": "login",
-                                    "onlineOptions": ["leaderboards", "submit"]}], children)
+                                    "onlineOptions": ["leaderboards", "submit"]},
+                                   {"type": "keyboardMenu"}], children)
     write("UI/gameServices", root, "The herald's window (from level 30): sign-in, the leaderboards and the manual "
           "submission (shown once signed in), the arena entry, help.")
 
@@ -359,14 +365,16 @@ def leaderboards():
             y = 104 - i * 28
             rows.append({"name": "row%d" % i, "active": False, "components": [rect((0, y), (300, 26))],
                          "children": [text("rank", "", (-115, 0), (50, 24), font=14, align="right"),
-                                      text("score", "", (-30, 0), (100, 24), font=15, color=GOLD, align="left"),
+                                      text("score", "", (-30, 0), (100, 24), font=15, color=GOLD, align="left", fit=True,
+                                           min_font=6),
                                       text("date", "", (85, 0), (120, 24), font=14, align="left")]})
         children += [text(key + "Title", label, (x, 144), (300, 26), font=16, color=[0.6, 1, 0.6, 1]),
                      {"name": key, "components": [rect((x, 0), (300, 300))], "children": rows},
                      text(key + "Empty", "No scores yet.", (x, 60), (300, 24), font=14)]
     children.append(button("close", "Close", (0, -186), (140, 38), ".", comp, "CloseWindow"))
     root = window("leaderboards", [{"type": comp, "title": "title", "levelRows": "levels", "waveRows": "waves",
-                                    "levelsEmpty": "levelsEmpty", "wavesEmpty": "wavesEmpty"}], children, order=40)
+                                    "levelsEmpty": "levelsEmpty", "wavesEmpty": "wavesEmpty"},
+                                   {"type": "keyboardMenu"}], children, order=40)
     write("UI/leaderboards", root, "The game's own leaderboard screen for scores kept on the device: the best 10 "
           "levels and arena waves, each with the day it was first reached.")
 

@@ -57,13 +57,16 @@ def slider(name, pos, size, lo, hi, binding):
                   ])
 
 
-def wallet(x, y, diamonds=True):
-    """The hero's gold (and diamonds), kept current while the window is open."""
+def wallet(x, y, diamonds=True, wide=False):
+    """The hero's gold (and diamonds), kept current while the window is open. A long
+    purse shrinks to its box; without diamonds beside it, a shop's gold takes the room
+    up to the keys' hint, so ten figures read at full size."""
+    gold_x, gold_w = (x + 66, 108) if wide else (x + 52, 80)
     out = [widget("goldicon", (x, y), (20, 20), image("ui/icon_gold", raycast=False)),
-           label("gold", (x + 52, y), (80, 20), "0", font=14, align="left")]
+           label("gold", (gold_x, y), (gold_w, 20), "0", font=14, align="left", best_fit=True, min_font=6)]
     if diamonds:
         out += [widget("diamondicon", (x + 110, y), (20, 20), image("ui/icon_diamond", raycast=False)),
-                label("diamonds", (x + 162, y), (80, 20), "0", font=14, align="left")]
+                label("diamonds", (x + 162, y), (80, 20), "0", font=14, align="left", best_fit=True, min_font=6)]
     return out
 
 
@@ -113,7 +116,7 @@ def shop(name, title, keeper, greeting, component, rows, keys_text, extra=(), di
     children.append(frame_widget())
     children += list(extra)
     children += rows
-    children += wallet(-PANEL_W / 2 + 40, -TOP + 30, diamonds)
+    children += wallet(-PANEL_W / 2 + 40, -TOP + 30, diamonds, wide=not diamonds)
     children.append(label("keys", (PANEL_W / 2 - 200, -TOP + 30), (350, 16), keys_text, font=KEYS_FONT, color=GREY,
                           align="right"))
     items = list(extra_items) + [r["name"] for r in rows]

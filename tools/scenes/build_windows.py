@@ -75,14 +75,16 @@ def bpui():
     for i, (name, caption, _) in enumerate(stats):
         x = -335 + 80 * i
         children.append(label(name + "caption", (x, -97), (78, 16), caption, font=11, color=GREY))
-        children.append(label(name, (x, -115), (78, 20), "0", font=16))
+        children.append(label(name, (x, -115), (78, 20), "0", font=16, best_fit=True, min_font=6))
 
+    # Two rows under the description, each figure with room for ten digits at full size.
     money = [("gold", "ui/icon_gold"), ("diamonds", "ui/icon_diamond"), ("potions", "ui/icon_potion"),
              ("arrows", "ui/icon_arrow")]
     for i, (name, icon) in enumerate(money):
-        x = 84 + 78 * i
-        children.append(widget(name + "icon", (x - 20, -106), (24, 24), image(icon, raycast=False)))
-        children.append(label(name, (x + 18, -106), (52, 20), "x0", font=14, align="left"))
+        icon_x, text_x, width = ((66, 147, 130), (228, 312, 136))[i % 2]
+        y = -92 - 28 * (i // 2)
+        children.append(widget(name + "icon", (icon_x, y), (24, 24), image(icon, raycast=False)))
+        children.append(label(name, (text_x, y), (width, 20), "x0", font=14, align="left", best_fit=True, min_font=6))
 
     children.append(button("equip", (-255, -157), (150, 36), "Equip", "equipitem"))
     children.append(button("drop", (-85, -157), (150, 36), "Drop", "dropitem"))

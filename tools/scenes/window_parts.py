@@ -26,12 +26,12 @@ def image(texture, border=0, scale=2, raycast=True):
     return c
 
 
-def text(value, font=14, align="center", color=WHITE, valign="middle", best_fit=False):
+def text(value, font=14, align="center", color=WHITE, valign="middle", best_fit=False, min_font=9):
     c = {"type": "Text", "text": value, "fontSize": font, "alignment": align, "color": color,
          "outline": True, "verticalAlignment": valign}
     if best_fit:
         c["bestFit"] = True
-        c["minFontSize"] = 9
+        c["minFontSize"] = min_font
     return c
 
 
