@@ -41,7 +41,11 @@ int millis(float seconds) { return std::max(0, static_cast<int>(std::lround(seco
 class SdlAudio : public Audio {
  public:
   SdlAudio(Assets& assets, Storage* storage) : Audio(assets, storage) {
-    loader_ = std::thread([this] { loadLoop(); });
+    loader_ = std::thread([this] {
+      loadLoop();
+      // SDL keeps its error text per thread; a thread SDL did not start frees it itself.
+      SDL_TLSCleanup();
+    });
     // Every effect at once: they are small, and the first swing should not be silent.
     for (const std::string& name : assets.allSoundNames()) request(assets.soundPath(name));
   }
