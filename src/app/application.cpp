@@ -134,7 +134,11 @@ int runGame(CommandLine& options, const std::function<void(rd::Engine&)>& afterR
   cfg.dataDir = cl->dataDir;
   cfg.contentRoot = cl->contentDir;
   cfg.seed = cl->seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
-  rd::Engine engine(cfg);
+  // On the heap: in the browser the main loop goes on after this function's stack is
+  // given back (the callers' frames are unwound to hand the loop to the page), and an
+  // engine in that stack would be written over by the next frame's calls.
+  const auto ownedEngine = std::make_unique<rd::Engine>(cfg);
+  rd::Engine& engine = *ownedEngine;
   if (cl->validateContent) return validate(engine);
   for (const auto& [key, value] : cl->settings) engine.storage.setInt(key, value);
   if (!recording::placeFiles(engine, inputText, error)) {
