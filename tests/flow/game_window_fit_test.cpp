@@ -46,9 +46,7 @@ class GameWindowFit : public GameTest {
       if (p.entity == &root || !(p.entity->get<rd::Image>() || !p.text.empty())) continue;
       // A worn item's mark waits far off the window while its item is not shown.
       if (auto* rt = p.entity->get<rd::RectTransform>(); rt && rt->anchoredPosition.x >= 2000) continue;
-      EXPECT_TRUE(p.box.x >= -0.5f && p.box.y >= -0.5f && p.box.x + p.box.z <= w + 0.5f &&
-                  p.box.y + p.box.w <= h + 0.5f)
-          << p.path << " off the screen";
+      EXPECT_TRUE(onScreen(p.box, w, h)) << p.path << " off the screen";
     }
   }
   void set(const char* field, const nlohmann::json& value) {

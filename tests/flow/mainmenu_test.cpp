@@ -114,9 +114,7 @@ TEST_F(MainMenu, FitsEachWindowAtEachInterfaceScaleWithItsTextsInTheirBoxes) {
     std::vector<PlacedWidget> buttons;
     for (const PlacedWidget& p : all) {
       if (p.entity == menu) continue;
-      EXPECT_TRUE(p.box.x >= -0.5f && p.box.y >= -0.5f && p.box.x + p.box.z <= c.w + 0.5f &&
-                  p.box.y + p.box.w <= c.h + 0.5f)
-          << p.path << " off the window";
+      EXPECT_TRUE(onScreen(p.box, c.w, c.h)) << p.path << " off the window";
       if (p.entity->get<rd::Button>()) buttons.push_back(p);
     }
     ASSERT_EQ(buttons.size(), 6u) << "three main buttons, settings, restore and the scores switch";

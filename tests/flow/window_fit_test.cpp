@@ -27,9 +27,7 @@ class WindowFit : public GameTest {
     for (const PlacedWidget& p : all) {
       if (p.entity == &root || !(p.entity->get<rd::Image>() || !p.text.empty())) continue;
       if (p.entity->name == "blocker") continue;  // the layout editor's, the whole screen
-      EXPECT_TRUE(p.box.x >= -0.5f && p.box.y >= -0.5f && p.box.x + p.box.z <= w + 0.5f &&
-                  p.box.y + p.box.w <= h + 0.5f)
-          << p.path << " off the screen";
+      EXPECT_TRUE(onScreen(p.box, w, h)) << p.path << " off the screen";
     }
   }
 };

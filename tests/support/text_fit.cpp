@@ -78,6 +78,10 @@ std::vector<std::string> textsOffTheirBoxes(const std::vector<PlacedWidget>& wid
   return off;
 }
 
+bool onScreen(const glm::vec4& box, int w, int h) {
+  return box.x >= -0.5f && box.y >= -0.5f && box.x + box.z <= w + 0.5f && box.y + box.w <= h + 0.5f;
+}
+
 bool overlapping(const glm::vec4& a, const glm::vec4& b) {
   return a.x + 1 < b.x + b.z && b.x + 1 < a.x + a.z && a.y + 1 < b.y + b.w && b.y + 1 < a.y + a.w;
 }

@@ -29,3 +29,6 @@ std::vector<std::string> textsOffTheirBoxes(const std::vector<PlacedWidget>& wid
 
 // Whether two window rectangles overlap by more than a pixel.
 bool overlapping(const glm::vec4& a, const glm::vec4& b);
+
+// Whether a widget's box (x, y, width, height) lies on a w x h screen, within half a pixel.
+bool onScreen(const glm::vec4& box, int w, int h);
